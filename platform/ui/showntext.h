@@ -13,6 +13,9 @@ namespace ui {
 // rest would take time (seconds, for the megabytes a damaged or foreign file may hold in a
 // name) to show nothing more.
 QString ShownText(const QString& text, const QFontMetrics& metrics, const QSize& area);
+// A line to be shown with its middle left out: no longer than both its ends could fill the
+// width with the narrowest letters, so that eliding it lays out no more than that.
+QString ShownEnds(const QString& line, const QFontMetrics& metrics, int width);
 
 // The entries of a list or combo box laid out no further than its view can show them.
 class ShownTextDelegate : public QStyledItemDelegate {
