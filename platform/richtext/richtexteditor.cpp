@@ -76,6 +76,14 @@ QIcon LetterIcon(const QString& letter, bool bold, bool italic, bool underline)
     return QIcon(pm);
 }
 
+// A letter or digit on both sides of the caret, within its paragraph.
+bool IsInsideWord(const QTextCursor& cursor)
+{
+    const QString text = cursor.block().text();
+    const int at = cursor.positionInBlock();
+    return at > 0 && at < text.size() && text.at(at - 1).isLetterOrNumber() && text.at(at).isLetterOrNumber();
+}
+
 } // namespace
 
 BodyTextEdit::BodyTextEdit(QWidget* parent)
@@ -189,8 +197,12 @@ void RichTextEditor::buildButtonBar()
     mBold->setShortcut(QKeySequence::Bold);
     mItalic->setShortcut(QKeySequence::Italic);
     mUnderline->setShortcut(QKeySequence::Underline);
-    for (QAction* a : {mBold, mItalic, mUnderline})
+    // Held by the editor too, so that the keys work where the user types, not only while the
+    // focus is on the bar.
+    for (QAction* a : {mBold, mItalic, mUnderline}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
     connect(mBold, &QAction::triggered, this, [this](bool on) {
         QTextCharFormat f;
         f.setFontWeight(on ? QFont::Bold : QFont::Normal);
@@ -320,12 +332,16 @@ void RichTextEditor::paste()
     mEdit->paste();
 }
 
+// With no selection the format is for what is typed next, as word processors do it; only a
+// caret inside a word takes the whole word. Taking the word at its end would undo the format of
+// the word just typed when the user switches bold off to go on plainly.
 void RichTextEditor::mergeFormat(const QTextCharFormat& format)
 {
     QTextCursor cursor = mEdit->textCursor();
-    if (!cursor.hasSelection())
+    if (!cursor.hasSelection() && IsInsideWord(cursor)) {
         cursor.select(QTextCursor::WordUnderCursor);
-    cursor.mergeCharFormat(format);
+        cursor.mergeCharFormat(format);
+    }
     mEdit->mergeCurrentCharFormat(format);
     mEdit->setFocus();
 }

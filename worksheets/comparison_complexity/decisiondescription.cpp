@@ -87,13 +87,17 @@ QString Fingerprint(const QString& body)
     return QString::fromLatin1(QCryptographicHash::hash(body.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
+bool IsLastBuilt(const QString& body) { return core::Property_Get(kBuiltProperty) == Fingerprint(body); }
+
 } // namespace
 
 void NoteBuiltDescription(const QString& body) { core::Property_Set(kBuiltProperty, Fingerprint(body)); }
 
-bool IsUneditedBuiltDescription(const QString& body)
+bool IsUneditedBuiltDescription(const QString& body) { return IsBuiltFallbackDescription(body) && IsLastBuilt(body); }
+
+bool IsReplaceableDescription(const QString& body)
 {
-    return IsBuiltFallbackDescription(body) && core::Property_Get(kBuiltProperty) == Fingerprint(body);
+    return richtext::RtfToPlainText(body).trimmed().isEmpty() || IsLastBuilt(body);
 }
 
 } // namespace worksheets::comparison_complexity

@@ -26,5 +26,8 @@ bool IsBuiltFallbackDescription(const QString& body);
 // Report Topics worksheet, is never built over.
 void NoteBuiltDescription(const QString& body);
 bool IsUneditedBuiltDescription(const QString& body);
+// True when building over the description loses nothing of the user's: it holds no text, or
+// it is still the text last built, whatever alternative that was built for.
+bool IsReplaceableDescription(const QString& body);
 
 } // namespace worksheets::comparison_complexity

@@ -9,6 +9,7 @@
 #include "model/c53outcome.h"
 #include "model/g51alternatives.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/prompter.h"
 #include "worksheets/common/itemlist.h"
 #include "worksheets/common/listfills.h"
 #include "worksheets/common/topiceditor.h"
@@ -197,6 +198,16 @@ void frm65Decision::WriteDescription(model::c51Alternative& alt)
     NoteBuiltDescription(description->Body());
 }
 
+// Shown with the description in view behind it. Keeping the text is the default: building over it
+// would lose what the user wrote.
+bool frm65Decision::AskReplaceDescription(const model::c51Alternative& alt)
+{
+    return ui::MsgBox(ui::Lines({tr("The Selected Alternative Description has been edited."),
+                                 tr("Replace it with the description of %1? Your edits will be lost.").arg(alt.Label()),
+                                 tr("Choose No to keep the text as it is.")}),
+                      ui::Buttons::YesNo, ui::Icon::Warning, ui::Answer::No, tr("Decision")) == ui::Answer::Yes;
+}
+
 // Not guarded: while Setup fills the box it refreshes a built description; the user's choice
 // stores the alternative and writes its description.
 void frm65Decision::cboAlternatives_Click()
@@ -211,9 +222,12 @@ void frm65Decision::cboAlternatives_Click()
         if (!alt)
             return;
         mTopics->setListIndex(0);
+        const bool replace = IsReplaceableDescription(core::GetSummaryItem(core::kDecisionDescriptionKey)->Body()) ||
+                             AskReplaceDescription(*alt);
         core::SaveAllOrNothing([&] {
             model::SetSelectedAlternative(*alt);
-            WriteDescription(*alt);
+            if (replace)
+                WriteDescription(*alt);
         });
         ShowTopic();
         return;

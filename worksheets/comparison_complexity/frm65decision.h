@@ -24,8 +24,9 @@ namespace worksheets::comparison_complexity {
 
 // Decision: which alternative is selected, a description of it and the rationale for the
 // choice. Picking an alternative stores it at once and writes its default description, built
-// from its own and its outcomes' descriptions. The two texts are edited in the topic editor;
-// the shell saves them when the worksheet is left.
+// from its own and its outcomes' descriptions; a description the user has edited is replaced
+// only when the user says so. The two texts are edited in the topic editor; the shell saves
+// them when the worksheet is left.
 class frm65Decision : public WorksheetForm {
     Q_OBJECT
 public:
@@ -49,6 +50,7 @@ private:
     void LoadDecisionTopics();
     void ShowTopic();
     void WriteDescription(model::c51Alternative& alt);
+    bool AskReplaceDescription(const model::c51Alternative& alt);
     void cboAlternatives_Click();
     void lstTopics_Click();
     void txtHeading_Change(const QString& text);

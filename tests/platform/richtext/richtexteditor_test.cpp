@@ -1,5 +1,6 @@
 #include "platform/richtext/richtexteditor.h"
 
+#include "platform/richtext/emptybody.h"
 #include "platform/richtext/rtf.h"
 #include "platform/richtext/ruler.h"
 
@@ -194,6 +195,82 @@ TEST_F(EditorTest, RulerMovesIndentsAndSetsTabStops)
     EXPECT_EQ(changed.count(), 5);
 
     editor.grab().save(QStringLiteral("richtexteditor.png"));
+}
+
+// The format keys work where the user types. Switched on, typed, switched off at the end of the
+// word and typing on: the word keeps its format and the words after it are plain.
+TEST_F(EditorTest, FormatKeysInTheTextFormatWhatIsTypedNext)
+{
+    QApplication::setActiveWindow(&editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    BodyTextEdit* text = editor.textEdit();
+    const struct {
+        Qt::Key key;
+        const char* body;
+    } cases[] = {
+        {Qt::Key_B, "\\b bold\\b0  words\\par }"},
+        {Qt::Key_I, "\\i bold\\i0  words\\par }"},
+        {Qt::Key_U, "\\ul bold\\ulnone  words\\par }"},
+    };
+    for (const auto& c : cases) {
+        editor.setRtf(EmptyRtf());
+        text->setFocus();
+        QTest::keyClick(text, c.key, Qt::ControlModifier);
+        QTest::keyClicks(text, "bold");
+        QTest::keyClick(text, c.key, Qt::ControlModifier);
+        QTest::keyClicks(text, " words");
+        const QString saved = editor.rtf();
+        EXPECT_EQ(saved, kRtfHeader + QLatin1String(c.body)) << saved.toStdString();
+        editor.setRtf(saved);
+        EXPECT_EQ(editor.rtf(), saved) << c.body;
+    }
+
+    // The same with the bar's button, clicked at the end of the word.
+    editor.setRtf(EmptyRtf());
+    text->setFocus();
+    QWidget* bold = editor.buttonBar()->widgetForAction(action(QStringLiteral("Bold")));
+    QTest::mouseClick(bold, Qt::LeftButton);
+    QTest::keyClicks(text, "bold");
+    QTest::mouseClick(bold, Qt::LeftButton);
+    QTest::keyClicks(text, " words");
+    EXPECT_EQ(editor.rtf(), kRtfHeader + QLatin1String("\\b bold\\b0  words\\par }")) << editor.rtf().toStdString();
+}
+
+// With no selection the caret decides: inside a word the key takes the word; at a word's end,
+// at its start or in white space it changes nothing stored and formats what is typed there.
+TEST_F(EditorTest, FormatKeyWithoutSelectionTakesOnlyTheWordAroundTheCaret)
+{
+    QApplication::setActiveWindow(&editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    BodyTextEdit* text = editor.textEdit();
+    // kBody reads "Fire is active on the ridge.", "active" bold (characters 8 to 13).
+    const struct {
+        int caret;
+        const char* typed;
+        const char* body;
+    } cases[] = {
+        {11, "", "Fire is \\b\\i active\\b0\\i0  on the ridge.\\par }"},   // act|ive
+        {2, "", "\\i Fire\\i0  is \\b active\\b0  on the ridge.\\par }"},   // Fi|re
+        {14, "", "Fire is \\b active\\b0  on the ridge.\\par }"},           // active|
+        {14, "ly", "Fire is \\b active\\i ly\\b0\\i0  on the ridge.\\par }"},
+        {15, "x", "Fire is \\b active\\b0  \\i x\\i0 on the ridge.\\par }"},  // in front of "on"
+        {28, "", "Fire is \\b active\\b0  on the ridge.\\par }"},           // at the end
+    };
+    for (const auto& c : cases) {
+        editor.setRtf(kBody);
+        text->setFocus();
+        QTextCursor caret = text->textCursor();
+        caret.setPosition(c.caret);
+        text->setTextCursor(caret);
+        QSignalSpy changed(&editor, &RichTextEditor::changed);
+        QTest::keyClick(text, Qt::Key_I, Qt::ControlModifier);
+        EXPECT_EQ(changed.isEmpty(), editor.rtf() == kBody) << c.caret;
+        QTest::keyClicks(text, c.typed);
+        const QString saved = editor.rtf();
+        EXPECT_EQ(saved, kRtfHeader + QLatin1String(c.body)) << c.caret << " " << saved.toStdString();
+        editor.setRtf(saved);
+        EXPECT_EQ(editor.rtf(), saved) << c.caret << c.typed;
+    }
 }
 
 TEST_F(EditorTest, DisabledEditorTakesNoInput)

@@ -187,10 +187,12 @@ TEST_F(DecisionTest, ChoosingAnAlternativeWithoutAFallbackJoinsItsTextAndTheTarg
     const int b = describedAlternative({"Confine", 1000, 100, -1}, "Hold the ridge road.", "Contained at 400 acres.",
                                        "Never used.");
     open();
-    // Something typed in the description before the choice is replaced by the choice.
+    // Something typed in the description before the choice is replaced when the user says so.
     form->topic()->bodyEditor()->textEdit()->setFocus();
     QTest::keyClicks(form->topic()->bodyEditor()->textEdit(), "scratch notes");
+    prompter.answer(ui::Answer::Yes);
     form->cboAlternatives()->setCurrentIndex(1);
+    EXPECT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(selectedKey(), QString::number(b));
     EXPECT_EQ(richtext::RtfToPlainText(storedBody(core::kDecisionDescriptionKey)),
               "Hold the ridge road.\r\n\r\nContained at 400 acres.");
@@ -264,6 +266,68 @@ TEST_F(DecisionTest, ASentenceAddedToABuiltDescriptionIsKept)
     open();
     leave();
     EXPECT_EQ(storedBody(core::kDecisionDescriptionKey), edited);
+}
+
+// Choosing another alternative replaces a description that is still the text last built, across
+// leaving the worksheet and reopening the file, without a word; one the user has edited only
+// when the user says so.
+TEST_F(DecisionTest, ChoosingAnotherAlternativeAsksBeforeReplacingAnEditedDescription)
+{
+    const int a = describedAlternative({"Direct attack", 1000, 70, 30}, "Attack at the head.", "Caught in a day.",
+                                       "Held at the river.");
+    describedAlternative({"Confine", 1000, 100, -1}, "Hold the ridge road.", "Contained at 400 acres.", "-");
+    const QString builtA = "This alternative includes a Fallback outcome.\r\n\r\nAttack at the head.\r\n\r\n"
+                           "Target:\r\n\r\nCaught in a day.\r\nFallback:\r\n\r\nHeld at the river.";
+    const QString builtB = "Hold the ridge road.\r\n\r\nContained at 400 acres.";
+    auto storedText = [this] { return richtext::RtfToPlainText(storedBody(core::kDecisionDescriptionKey)); };
+    QTextEdit* body = nullptr;
+    auto typeAtEnd = [&](const QString& keys) {
+        body = form->topic()->bodyEditor()->textEdit();
+        body->setFocus();
+        body->moveCursor(QTextCursor::End);
+        QTest::keyClicks(body, keys);
+    };
+
+    open();
+    form->cboAlternatives()->setCurrentIndex(0);
+    EXPECT_EQ(storedText(), builtA);
+    leave();
+    reopen();
+    open();
+    typeAtEnd("x");
+    QTest::keyClick(body, Qt::Key_Backspace);   // touched, but the text is what was built
+    form->cboAlternatives()->setCurrentIndex(1);
+    EXPECT_EQ(storedText(), builtB);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+
+    // Words added, then another alternative: asked, and No (the default) keeps the text.
+    typeAtEnd(" Call the county first.");
+    form->cboAlternatives()->setCurrentIndex(0);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    const ui::Message& asked = prompter.messages().front();
+    EXPECT_EQ(asked.title, "Decision");
+    EXPECT_EQ(asked.text, "The Selected Alternative Description has been edited.\r\n"
+                          "Replace it with the description of A. Direct attack? Your edits will be lost.\r\n"
+                          "Choose No to keep the text as it is.");
+    EXPECT_EQ(asked.buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(asked.icon, ui::Icon::Warning);
+    EXPECT_EQ(asked.defaultButton, ui::Answer::No);
+    EXPECT_EQ(selectedKey(), QString::number(a));
+    EXPECT_EQ(storedText(), builtB + " Call the county first.");
+    EXPECT_EQ(form->topic()->bodyEditor()->plainText(), builtB + " Call the county first.");
+
+    // Still the user's text after a reopen: asked again, and Yes replaces it.
+    leave();
+    reopen();
+    open();
+    prompter.answer(ui::Answer::Yes);
+    form->cboAlternatives()->setCurrentIndex(1);
+    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(storedText(), builtB);
+    EXPECT_EQ(form->topic()->bodyEditor()->plainText(), builtB);
+    form->cboAlternatives()->setCurrentIndex(0);
+    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(storedText(), builtA);
 }
 
 TEST_F(DecisionTest, RationaleEditsAreStoredOnTopicChangeAndOnLeaving)
