@@ -59,8 +59,8 @@ const TypedCell kTypedCells[] = {
     // Suppression Resource List: a nine-digit unit cost, and the widest its 22 characters take.
     {"tab15", "grdMasterList", 1, 4, "987654321.99"},
     {"tab15", "grdMasterList", 3, 4, "99999999999.99"},
-    // Cost / Acre and the Cost by Fire Size dialog: the longest top size (9 characters), which
-    // gives the last class a From of ten digits, and the longest cost (7).
+    // Cost / Acre and the Cost by Fire Size dialog: the longest top size (9 characters), which a
+    // Single holds as 1,000,000,000.00, and the longest cost (7).
     {"tab16", "grdCosts", 9, 1, "999999999"},
     {"tab16", "grdCosts", 10, 2, "9999999"},
     {"tab56-cmdSize", "grdCosts", 9, 1, "999999999"},
