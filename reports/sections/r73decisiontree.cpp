@@ -144,19 +144,28 @@ void DrawOutcome(const QString& title, int left, int y, const Neighbour& right, 
 
 void DrawStrategyNode(model::c51Alternative& alternative, int y)
 {
-    // The label stands on one line left of the chance node: a wide one (capitals, other scripts)
-    // wrapped onto the expected values below it. It is set smaller, down to 8 points, and then
-    // cut further.
+    // The label, at most its first 35 characters, stands on one line left of the chance node: a
+    // wide one (capitals, other scripts) wrapped onto the expected values below it. It is set
+    // smaller, down to 8 points, and then cut further. A label cut short ends in an ellipsis.
     constexpr int kRoom = 4020 - 745;
-    QString label = alternative.Label().left(35);
-    const double size = FittingSize(label, kRoom, 10, 8);
+    const QChar ellipsis(0x2026);
+    const QString whole = alternative.Label();
+    QString head = whole.left(35);
+    const bool longer = head.size() < whole.size();
+    if (longer)
+        head = head.trimmed();
+    const double size = FittingSize(longer ? head + ellipsis : head, kRoom, 10, 8);
     printing::ReportDocument& vp = VSPrinter1();
     PushPrintSettings();
     vp.SetTextAlign(printing::Align::LeftMiddle);
     vp.SetFontSize(size);
     const int oneLine = vp.MeasureTextBox(QStringLiteral("X"), kRoom);
-    while (label.size() > 1 && vp.MeasureTextBox(label, kRoom) > oneLine)
-        label.chop(1);
+    QString label = longer ? head + ellipsis : head;
+    if (vp.MeasureTextBox(label, kRoom) > oneLine) {
+        while (head.size() > 1 && vp.MeasureTextBox(head + ellipsis, kRoom) > oneLine)
+            head = head.chopped(head.back().isLowSurrogate() ? 2 : 1).trimmed();
+        label = head + ellipsis;
+    }
     PopPrintSettings();
     PrintBox(size, printing::Align::LeftMiddle, 745, y + 800, 3600, label);
     RtfLineShape(720, y + 1050, 4020, y + 1050);

@@ -148,7 +148,8 @@ TEST_F(ComparisonFixture, TreeOfAnAlternativeShowsItsChancesAndAShortenedName)
     a.Outcome(OutcomeKind::Target)->SaveChanges();
     ASSERT_TRUE(Produce({16}));
     const QStringList calls = Calls();
-    EXPECT_FALSE(calls.filter(QStringLiteral("TextBox \"A. Direct attack along the whole we\" 745,2240 3600x0")).isEmpty());
+    // The first 35 characters of the name, and an ellipsis for the rest.
+    EXPECT_FALSE(calls.filter(QStringLiteral("TextBox \"A. Direct attack along the whole we\u2026\" 745,2240 3600x0")).isEmpty());
     EXPECT_FALSE(calls.filter(QStringLiteral("TextBox \"70%\" 3620,1940 600x0")).isEmpty());
     EXPECT_FALSE(calls.filter(QStringLiteral("TextBox \"30%\" 3620,2790 600x0")).isEmpty());
     EXPECT_EQ(reports::PrintSettingsStack().size(), 1);
@@ -171,12 +172,18 @@ TEST_F(ComparisonFixture, AWideStrategyNameStaysOnOneLineAboveItsValues)
         a.SaveChanges();
         ASSERT_TRUE(Produce({16}));
         const QString label = a.Label().left(35);
+        const QChar ellipsis(0x2026);
         sectionrecord::Printed name;
-        for (const sectionrecord::Printed& p : sectionrecord::PrintedOn(0))   // lines are joined by "/"
-            if (p.text.startsWith(QStringLiteral("A.")) &&
-                QString(label).remove(u' ').startsWith(QString(p.text).remove(u'/').remove(u' ')))
+        for (const sectionrecord::Printed& p : sectionrecord::PrintedOn(0)) {   // lines are joined by "/"
+            QString head = QString(p.text).remove(u'/').remove(u' ');
+            if (head.endsWith(ellipsis))
+                head.chop(1);
+            if (p.text.startsWith(QStringLiteral("A.")) && QString(label).remove(u' ').startsWith(head))
                 name = p;
+        }
         ASSERT_FALSE(name.text.isEmpty());
+        // Cut short, it says so.
+        EXPECT_TRUE(name.text == a.Label() || name.text.endsWith(ellipsis)) << name.text.toStdString();
         const sectionrecord::Printed title = sectionrecord::Find(0, QStringLiteral("Target Outcome"));
         ASSERT_GT(title.height, 0);
         EXPECT_LE(name.height, title.height);

@@ -2,8 +2,10 @@
 // Worksheet menus, the buttons that open the dialogs), on analyses whose names run to 150
 // characters and whose amounts to nine digits, in the window as the program places it and
 // maximized on a 1280 x 1024 screen: no control lies outside its window, no window outside the
-// screen, no number or caption is cut. With TOLMAR_KEEP_PNG set to a folder, each page is kept
-// there as a picture to look at; the checks never look at pixels.
+// screen, no number or caption is cut. The grids sized to their columns are typed into as well,
+// with amounts as long as their cells take, and must still show every column. With
+// TOLMAR_KEEP_PNG set to a folder, each page is kept there as a picture to look at; the checks
+// never look at pixels.
 
 #include "support/analysis_builder.h"
 #include "support/keeppicture.h"
@@ -42,6 +44,31 @@ struct Opener {
 };
 const Opener kOpeners[] = {{"tab15", "&Add Item"},  {"tab55a", "cmdFIL"},   {"tab55b", "cmdFIL"},
                            {"tab56", "cmdSize"}, {"tab56", "cmdSRUse"}, {"tab56", "cmdDaily"}};
+
+// Amounts typed into a grid's cells as a user types them, on the worksheet or in the dialog
+// that grid is on, before its page is checked again: nine digits, or the most the cell's editor
+// takes.
+struct TypedCell {
+    const char* page;   // the worksheet, or the worksheet and the dialog's button
+    const char* grid;
+    int row;
+    int col;
+    const char* text;
+};
+const TypedCell kTypedCells[] = {
+    // Suppression Resource List: a nine-digit unit cost, and the widest its 22 characters take.
+    {"tab15", "grdMasterList", 1, 4, "987654321.99"},
+    {"tab15", "grdMasterList", 3, 4, "99999999999.99"},
+    // Cost / Acre and the Cost by Fire Size dialog: the longest top size (9 characters), which a
+    // Single holds as 1,000,000,000.00, and the longest cost (7).
+    {"tab16", "grdCosts", 9, 1, "999999999"},
+    {"tab16", "grdCosts", 10, 2, "9999999"},
+    {"tab56-cmdSize", "grdCosts", 9, 1, "999999999"},
+    {"tab56-cmdSize", "grdCosts", 10, 2, "9999999"},
+    // Resource Use: a line of the nine-digit unit cost, at four-digit counts.
+    {"tab56-cmdSRUse", "grdSRList", 1, 1, "9999"},
+    {"tab56-cmdSRUse", "grdSRList", 1, 3, "9999"},
+};
 
 class LayoutWalk : public ::testing::Test {
 protected:
@@ -98,6 +125,58 @@ protected:
         testsupport::KeepPicture(*w, file);
     }
 
+    // Types the amounts of the page into its grids and checks it again; false when the page
+    // takes none. The grids of these pages are sized to their columns: whatever is typed, each
+    // shows all of them without scrolling sideways.
+    bool TypeAmounts(QWidget* w, const QString& page, const QString& name)
+    {
+        QSet<grid::Grid*> grids;
+        for (const TypedCell& cell : kTypedCells) {
+            if (page != QLatin1String(cell.page))
+                continue;
+            auto* g = w->findChild<grid::Grid*>(QLatin1String(cell.grid));
+            if (!g) {
+                ADD_FAILURE() << cell.page << ": no grid " << cell.grid;
+                continue;
+            }
+            g->setFocus();
+            g->setCurrentCell(cell.row, cell.col);
+            g->editCell();
+            if (!g->isEditing()) {
+                ADD_FAILURE() << cell.page << ": " << cell.grid << " opens no editor at " << cell.row << ", " << cell.col;
+                continue;
+            }
+            QWidget* editor = QApplication::focusWidget();
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, QLatin1String(cell.text));
+            QTest::keyClick(editor, Qt::Key_Return);
+            grids.insert(g);
+        }
+        if (grids.isEmpty())
+            return false;
+        // A window that grows with its grids is resized by the window system a turn or two of
+        // the event loop later.
+        QRect before;
+        for (int turn = 0; turn < 12 && before != w->geometry(); ++turn) {
+            before = w->geometry();
+            QApplication::processEvents();
+            QApplication::processEvents();
+        }
+        const QString typed = name + QStringLiteral("-typed");
+        Check(w, typed);
+        for (grid::Grid* g : w->findChildren<grid::Grid*>()) {
+            if (!g->isVisible())
+                continue;
+            int width = 0;
+            for (int c = 0; c < g->cols(); ++c)
+                width += g->isColumnHidden(c) ? 0 : g->columnWidth(c);
+            if (width > g->viewport()->width())
+                mFaults << QStringLiteral("[%1 %2] %3: columns %4 px wide, %5 px shown")
+                               .arg(mSize, typed, g->objectName()).arg(width).arg(g->viewport()->width());
+        }
+        return true;
+    }
+
     // The dialog the button opens, checked once it is up (each of its tabs) and closed.
     void CheckDialog(QPushButton* opener, const QString& page)
     {
@@ -117,6 +196,8 @@ protected:
                     if (tab != first && strip->isTabEnabled(tab) && strip->setCurrentTab(tab))
                         Check(dialog, name + QStringLiteral("-tab%1").arg(tab));
             }
+            if (dialog)
+                TypeAmounts(dialog, page, name);
             if (dialog)
                 dialog->close();
         });
@@ -163,6 +244,7 @@ protected:
             Check(window.get(), info.id);
             QWidget* form = shell::CurrentWorksheetForm();
             ASSERT_NE(form, nullptr);
+            TypeAmounts(window.get(), info.id, info.id);
             for (const Opener& o : kOpeners) {
                 if (info.id != QLatin1String(o.worksheet))
                     continue;
@@ -171,7 +253,7 @@ protected:
                     if (b->objectName() == QLatin1String(o.button) || b->text() == QLatin1String(o.button))
                         button = b;
                 ASSERT_NE(button, nullptr) << o.button;
-                CheckDialog(button, info.id + QLatin1Char('-') + QLatin1String(o.button));
+                CheckDialog(button, info.id + QLatin1Char('-') + QString::fromLatin1(o.button).remove(QLatin1Char('&')));
                 window->activateWindow();
             }
             if (info.id == QLatin1String("tab83"))

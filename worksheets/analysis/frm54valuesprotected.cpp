@@ -37,7 +37,7 @@ constexpr int kLevelCol = 2;
 constexpr int kProtectedCol = 3;
 constexpr int kMaxLevel = 100;
 
-// A sunken panel of a name, which breaks into lines.
+// A sunken panel of a name.
 QLabel* Panel(QWidget* parent, const QString& name)
 {
     auto* label = new QLabel(parent);
@@ -90,11 +90,14 @@ frm54ValuesProtected::frm54ValuesProtected(QWidget* parent)
 
     mDetails = new QGroupBox(tr(" Value protected"), this);
     mDetails->setObjectName(QStringLiteral("pnlDetails"));
-    mOutcomeName = Panel(mDetails, QStringLiteral("pnlOutcome"));
+    // The outcome's whole name on one line, cut with an ellipsis where the panel is short of room
+    // and told whole in its tooltip; a long item name breaks into lines beside its caption.
+    mOutcomeName = new NameLabel(mDetails);
+    mOutcomeName->setObjectName(QStringLiteral("pnlOutcome"));
+    mOutcomeName->setFrameShape(QFrame::Panel);
+    mOutcomeName->setFrameShadow(QFrame::Sunken);
     mItemName = Panel(mDetails, QStringLiteral("pnlName"));
-    // Long outcome and item names break into lines beside their captions rather than being cut.
-    for (QLabel* name : {mOutcomeName, mItemName})
-        name->setWordWrap(true);
+    mItemName->setWordWrap(true);
     mValueAtRisk = new FigurePanel(QStringLiteral("pnlPotentialLoss"), 120, mDetails);
     mLevel = new QComboBox(mDetails);
     mLevel->setObjectName(QStringLiteral("cboProbability"));
@@ -266,7 +269,7 @@ void frm54ValuesProtected::ShowItemDetails()
     if (!mDetail)
         mDetail = std::make_unique<model::c66ItemImpact>();
     mDetail->Initialize(mOutcome->ItemKey(), mItem->ItemKey());
-    mOutcomeName->setText(mOutcome->FullName());
+    mOutcomeName->setText(mOutcome->LongName());
     mItemName->setText(mItem->ItemName());
     mValueAtRisk->setText(Dollars(mItem->ValueAtRisk()));
     ShowInCombo(mLevel, mDetail->ProtectionLabel());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "worksheets/common/namelabel.h"
 #include "worksheets/common/worksheetform.h"
 
 #include <memory>
@@ -71,7 +72,7 @@ private:
     grid::Grid* mItems = nullptr;
     QLabel* mTotal = nullptr;
     QGroupBox* mDetails = nullptr;
-    QLabel* mOutcomeName = nullptr;
+    NameLabel* mOutcomeName = nullptr;
     QLabel* mItemName = nullptr;
     QLabel* mValueAtRisk = nullptr;
     QComboBox* mLevel = nullptr;

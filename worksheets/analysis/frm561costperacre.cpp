@@ -54,6 +54,9 @@ CostBySizeDialog::CostBySizeDialog(const QString& formName, model::c53Outcome* s
     mCosts = new CostSizeGrid(grdCosts);
     SetupGrids();
     connect(mCosts, &CostSizeGrid::tableEdited, this, ui::Guarded([this] { TableEdited(); }));
+    // A figure typed or computed wider than its column widens the column, and the grid with it.
+    FollowColumnWidths(*grdCosts, [this] { grdCosts->setFixedSize(CellsSize(*grdCosts)); });
+    FollowColumnWidths(*grdOutcomes, [this] { FitGridWidth(*grdOutcomes); });
 }
 
 CostBySizeDialog::~CostBySizeDialog() { DisconnectChildren(*this); }

@@ -20,6 +20,7 @@
 #include "worksheets/analysis/costgrids.h"
 #include "worksheets/analysis/formguards.h"
 #include "worksheets/common/figurepanel.h"
+#include "worksheets/common/gridfit.h"
 #include "worksheets/common/itemlist.h"
 #include "worksheets/common/listfills.h"
 #include "worksheets/common/outcomegrids.h"
@@ -175,6 +176,9 @@ frm562SRUseList::frm562SRUseList(model::c53Outcome* startOutcome, QWidget* paren
     connect(grdSRList, &grid::Grid::keyDown, this, ui::Guarded(this, &frm562SRUseList::grdSRList_KeyDown));
     // Back in the grid, the cursor is on a name, so no count opens for typing by itself.
     connect(grdSRList, &grid::Grid::lostFocus, this, ui::Guarded([this] { grdSRList->setCol(Name); }));
+    // A cost typed into being wider than its column widens the column, and the grid with it.
+    FollowColumnWidths(*grdSRList, [this] { FitGridWidth(*grdSRList); });
+    FollowColumnWidths(*grdOutcomes, [this] { FitGridWidth(*grdOutcomes); });
 }
 
 frm562SRUseList::~frm562SRUseList()
@@ -368,7 +372,8 @@ void frm562SRUseList::ShowSRUseRow(model::c68SRUse& line, int row)
 
 void frm562SRUseList::ShowRowCost(model::c68SRUse& line, int row)
 {
-    grdSRList->setText(row, LineCost, QString::number(double(line.UseCost()), 'g', 15));
+    // Fixed-point: an amount from 10^15 up written with an exponent reads as no figure.
+    grdSRList->setText(row, LineCost, QString::number(double(line.UseCost()), 'f', 2));
 }
 
 void frm562SRUseList::ShowTotalCost()

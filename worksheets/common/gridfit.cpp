@@ -1,11 +1,15 @@
 #include "worksheets/common/gridfit.h"
 
 #include "platform/grid/grid.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/screen.h"
 
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace worksheets {
 
@@ -30,6 +34,23 @@ void WidenColumnToTexts(grid::Grid& grid, int c, const QStringList& texts)
     for (const QString& t : texts)
         widest = std::max(widest, metrics.horizontalAdvance(t) + padding);
     grid.setColWidth(c, std::max(grid.colWidth(c), ui::PixelsToTwips(widest)));
+}
+
+void FollowColumnWidths(grid::Grid& grid, std::function<void()> fit)
+{
+    // A column may widen while the grid paints (a figure merged across its row is measured
+    // then): the fit waits for the event loop, once for however many columns changed.
+    auto pending = std::make_shared<bool>(false);
+    auto follow = std::make_shared<std::function<void()>>(std::move(fit));
+    QObject::connect(grid.horizontalHeader(), &QHeaderView::sectionResized, &grid, ui::Guarded([&grid, pending, follow] {
+        if (*pending)
+            return;
+        *pending = true;
+        QTimer::singleShot(0, &grid, ui::Guarded([pending, follow] {
+            *pending = false;
+            (*follow)();
+        }));
+    }));
 }
 
 } // namespace worksheets

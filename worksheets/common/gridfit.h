@@ -3,6 +3,8 @@
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
+
 namespace grid {
 class Grid;
 }
@@ -17,5 +19,11 @@ QSize CellsSize(const grid::Grid& grid);
 // Widens column c to the widest of texts in the grid's font (padding both sides); never narrows
 // it, so the laid-out width holds wherever the font allows.
 void WidenColumnToTexts(grid::Grid& grid, int c, const QStringList& texts);
+
+// Runs fit each time a column of the grid changes width (a figure set or typed wider than its
+// column widens it), once the change is done: for a grid, or the room around it, sized to the
+// grid's columns, which would otherwise keep the size made before its longest figure. The
+// caller still fits it once the grid is first filled.
+void FollowColumnWidths(grid::Grid& grid, std::function<void()> fit);
 
 } // namespace worksheets

@@ -17,7 +17,10 @@
 #include "worksheets/comparison_complexity/noalternatives.h"
 
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
+#include <QTransform>
 
 #include <algorithm>
 
@@ -42,7 +45,10 @@ QString Percent(int value) { return QString::number(value) + QLatin1Char('%'); }
 
 constexpr int kPictureTop[2] = {360, 4020};
 constexpr int kCaptionTop[2] = {120, 3780};
-// Where the percentages of the first chance node begin: the alternative's name ends before them.
+// Where the alternative's name stands, and where the percentages of the first chance node begin:
+// the name ends before them.
+constexpr int kLabelX = 120;
+constexpr int kLabelY = 730;
 constexpr int kLabelRight = 2960;
 constexpr int kPictureWidth = 10215;
 constexpr int kPictureHeight = 3315;
@@ -51,6 +57,21 @@ constexpr int kPictureHeight = 3315;
 constexpr int kTargetX = 3620;
 constexpr int kFallbackNodeX = 6210;
 constexpr int kFallbackX = 6770;
+
+// The alternative's name as the drawing shows it: its first 35 characters, ending in an ellipsis
+// where the name goes on or where it would run into the chance node.
+QString ShortenedLabel(const QString& label, const canvas::Canvas& pic)
+{
+    const QChar ellipsis(0x2026);
+    const int room = kLabelRight - kLabelX;
+    QString shown = label.left(35);
+    if (shown.size() == label.size() && pic.textWidth(shown) <= room)
+        return shown;
+    shown = shown.trimmed();
+    while (shown.size() > 1 && pic.textWidth(shown + ellipsis) > room)
+        shown = shown.chopped(shown.back().isLowSurrogate() ? 2 : 1).trimmed();
+    return shown + ellipsis;
+}
 
 } // namespace
 
@@ -69,6 +90,7 @@ frm63DecisionTree::frm63DecisionTree(QWidget* parent) : WorksheetForm(QStringLit
         // acres. Control: ... days") is not cut at the right edge in the screen's font.
         Place(mPicture[i], 1080, kPictureTop[i], kPictureWidth, kPictureHeight);
         Place(Label1[i], 1140, kCaptionTop[i], 4000, 240);
+        mPicture[i]->installEventFilter(this);
         mCombo[i] = new LongChoiceBox(mPicture[i]);
         mCombo[i]->setObjectName(QStringLiteral("cboAlternative(%1)").arg(i + 1));
         mPicture[i]->placeWidget(mCombo[i], 60, 60, 2232, ui::PixelsToTwips(mCombo[i]->sizeHint().height()));
@@ -88,6 +110,7 @@ void frm63DecisionTree::Setup()
     core::BusyScope busy;
     mNVCShown = !model::bNVCTableEmpty();
     mPicture[0]->clear();
+    mLabelCut.fill(false);
     FillAlternativeList(*mList[0]);
     const int count = mList[0]->count();
     if (count > 0)
@@ -133,13 +156,36 @@ void frm63DecisionTree::DrawDecisionTree(model::c51Alternative& alt, canvas::Can
 
 void frm63DecisionTree::DrawAlternativeNode(model::c51Alternative& alt, canvas::Canvas& pic)
 {
-    // A wide name (capitals, other scripts) ran across the chance node and the Target's facts: it
-    // is cut where the branch percentages begin.
-    QString label = alt.Label().left(35);
-    while (label.size() > 1 && pic.textWidth(label) > kLabelRight - 120)
-        label.chop(1);
-    pic.drawText(120, 730, label);
+    // At most the name's first 35 characters, and no further than where the branch percentages
+    // begin (a wide name, capitals or other scripts, ran across the chance node into the Target's
+    // facts). A name cut short ends in an ellipsis and is told whole in the tooltip.
+    const QString whole = alt.Label();
+    const QString label = ShortenedLabel(whole, pic);
+    pic.drawText(kLabelX, kLabelY, label);
     pic.drawLine(60, 930, 3060, 930);
+    const int i = &pic == mPicture[0] ? 0 : 1;
+    mLabelCut[i] = label != whole;
+    mLabel[i] = whole;
+    mLabelArea[i] = QRect(kLabelX, kLabelY, pic.textWidth(label), pic.textHeight());
+}
+
+bool frm63DecisionTree::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        for (int i = 0; i < 2; ++i) {
+            if (watched != mPicture[i])
+                continue;
+            auto* help = static_cast<QHelpEvent*>(event);
+            const double scale = mPicture[i]->pixelsPerTwip();
+            const QRect area = QTransform::fromScale(scale, scale).mapRect(QRectF(mLabelArea[i])).toAlignedRect();
+            if (mLabelCut[i] && area.contains(help->pos()))
+                QToolTip::showText(help->globalPos(), mLabel[i], mPicture[i], area);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+    }
+    return WorksheetForm::eventFilter(watched, event);
 }
 
 void frm63DecisionTree::DrawAlternativeSummary(model::c51Alternative& alt, canvas::Canvas& pic)

@@ -3,6 +3,7 @@
 #include "worksheets/common/worksheetform.h"
 
 #include <QPoint>
+#include <QRect>
 
 #include <array>
 
@@ -40,6 +41,10 @@ public:
     QComboBox* cboAlternative(int index) const { return mCombo.at(index - 1); }
     QLabel* lblNoAlternatives() const { return mEmpty; }
 
+protected:
+    // The tooltip over a name cut short tells it whole.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void cboAlternative_Click(int index);
     void DrawDecisionTree(model::c51Alternative& alt, canvas::Canvas& pic);
@@ -68,6 +73,10 @@ private:
     QLabel* mEmpty = nullptr;
     bool mNVCShown = true;
     int mShift = 0;   // twips the Fallback's side of the drawing stands right of its place
+    // Per drawing: the alternative's whole name, whether it was cut, and where it stands (twips).
+    std::array<QString, 2> mLabel;
+    std::array<bool, 2> mLabelCut{};
+    std::array<QRect, 2> mLabelArea;
 };
 
 } // namespace worksheets::comparison_complexity

@@ -109,6 +109,7 @@ frm15SRMaster::frm15SRMaster(QWidget* parent)
     connect(cmdAdd, &QPushButton::clicked, this, ui::Guarded(this, &frm15SRMaster::cmdAdd_Click));
     connect(cmdDelete, &QPushButton::clicked, this, ui::Guarded(this, &frm15SRMaster::cmdDelete_Click));
     connect(txtSource, &QPlainTextEdit::textChanged, this, ui::Guarded(this, &frm15SRMaster::txtSource_Change));
+    FollowColumnWidths(*grdMasterList, [this] { FitBody(); });
 }
 
 QString frm15SRMaster::CostText(double cost) { return QString::number(cost, 'f', 2); }
@@ -130,6 +131,7 @@ void frm15SRMaster::Setup()
     BeginSetup(QStringLiteral("frm15SRMaster.Setup"));
     SetupMasterGrid();
     LoadGrid();
+    FitBody();
     txtSource->setPlainText(model::GetSRDataSource());
 }
 
@@ -155,7 +157,12 @@ void frm15SRMaster::SetupMasterGrid()
     const int unitsPixels = metrics.horizontalAdvance(QString(kUnitsLength, QLatin1Char('x'))) + 12;
     g.setColWidth(Units, std::max(kColumns[Units].width, ui::PixelsToTwips(unitsPixels)));
     g.setEditable(true);
-    // The list and its notes no wider than the list's columns.
+}
+
+void frm15SRMaster::FitBody()
+{
+    // The list and its notes no wider than the list's columns, which grow with their figures.
+    const grid::Grid& g = *grdMasterList;
     mBody->setMaximumWidth(CellsSize(g).width() + g.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 

@@ -57,6 +57,7 @@ public:
 private:
     void SetupMasterGrid();
     void LoadGrid();
+    void FitBody();
     void MoveRow(int oldRow, int newRow);
     void Renumber(int fromRow, int toRow, int offset);
     void EnableDelete();

@@ -44,6 +44,8 @@ frm16CostPerAcre::frm16CostPerAcre(QWidget* parent)
     layout->addStretch();
 
     connect(mFMUs, &ItemList::click, this, ui::Guarded(this, &frm16CostPerAcre::cboFMU_Click));
+    // The grid is shown whole: a longer figure widens its column, and the grid with it.
+    FollowColumnWidths(*grdCosts, [this] { grdCosts->setFixedSize(CellsSize(*grdCosts)); });
 }
 
 model::c35AACTable* frm16CostPerAcre::currentTable() const { return mCosts->table(); }
@@ -65,7 +67,11 @@ void frm16CostPerAcre::SetupGrid()
     grdCosts->setFixedSize(CellsSize(*grdCosts));
 }
 
-void frm16CostPerAcre::DisplayData() { mCosts->Display(model::GetAACTable(mFMUKey)); }
+void frm16CostPerAcre::DisplayData()
+{
+    mCosts->Display(model::GetAACTable(mFMUKey));
+    grdCosts->setFixedSize(CellsSize(*grdCosts));
+}
 
 void frm16CostPerAcre::SaveChanges()
 {

@@ -2,8 +2,10 @@
 
 #include "analysisfixture.h"
 #include "model/c36threateneditem.h"
+#include "model/c51alternative.h"
 #include "model/c53outcome.h"
 #include "model/g36threateneditems.h"
+#include "model/g51alternatives.h"
 #include "support/placedarea.h"
 #include "support/placedform.h"
 
@@ -133,6 +135,33 @@ TEST_F(ValuesProtectedTest, CaptionAndNamesShowWholeInTheWorksheetAreaOfThePlace
         EXPECT_LE(needed.height(), room.height());
     }
     keep(placed.host(), "tab54_placed.png");
+}
+
+// The outcome's name was its first 32 characters, cut without a sign at any window size. It is
+// now the whole name where the panel holds it, and otherwise cut with an ellipsis and told whole
+// in the tooltip.
+TEST_F(ValuesProtectedTest, ALongOutcomeNameIsWholeWhereItFitsAndInItsTooltipWhereItIsCut)
+{
+    const QString heading = QStringLiteral("Direct attack on the west flank with hand crews");
+    auto alternative = model::GetAlternatives().At(0);
+    alternative->SetHeading(heading);
+    alternative->SaveChanges();
+    testsupport::ClearModelCaches();
+    open();
+    const QString whole = QStringLiteral("A. Direct attack on the west flank with hand crews - Target");
+    QLabel* name = form->pnlOutcome();
+    EXPECT_EQ(name->text(), whole);
+
+    form->resize(1600, 700);   // room beside the caption for the whole name
+    QApplication::processEvents();
+    ASSERT_GE(name->contentsRect().width(), name->fontMetrics().horizontalAdvance(whole) + 10);
+    EXPECT_EQ(name->toolTip(), QString());
+
+    testsupport::PlacedWorksheetArea placed(*form);
+    ASSERT_LT(name->contentsRect().width(), name->fontMetrics().horizontalAdvance(whole));
+    EXPECT_EQ(name->text(), whole);
+    EXPECT_EQ(name->toolTip(), whole);
+    keep(placed.host(), "tab54_longname_placed.png");
 }
 
 TEST_F(ValuesProtectedTest, LevelsStayWithinZeroAndAHundredHoweverTyped)

@@ -339,3 +339,21 @@ TEST_F(SRUseListTest, TheWorksheetShowsTheCostOfTheListItOpened)
 }
 
 } // namespace
+
+// A line's cost from 10^15 up is a figure like any other: written with an exponent it showed
+// as "1.12589990684262e+15", its digits cut and no column fitted to it.
+TEST_F(SRUseListTest, ALineCostingAQuadrillionShowsEveryDigit)
+{
+    // 2^30 dollars a day, 2^10 of them for 2^10 days: 2^50, exact in a Single as in a Double.
+    auto type = model::GetSRType(types.value("T1C"));
+    type->SetUnitCost(1073741824.0);
+    type->SaveChanges();
+    testsupport::ClearModelCaches();
+    Lines(1, {"T1C"});
+    Open(1);
+    grid::Grid& g = *dialog->grdSRList;
+    Type(g, 1, frm562SRUseList::Qty, "1024");
+    Type(g, 1, frm562SRUseList::Time, "1024");
+    EXPECT_EQ(g.displayText(1, frm562SRUseList::LineCost), "$1,125,899,906,842,624");
+    EXPECT_EQ(dialog->pnlCost->text(), "$1,125,899,906,842,624");
+}

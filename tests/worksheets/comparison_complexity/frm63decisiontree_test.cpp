@@ -14,10 +14,13 @@
 #include "worksheets/comparison_complexity/registerforms.h"
 
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 using worksheets::comparison_complexity::frm63DecisionTree;
@@ -65,8 +68,7 @@ TEST_F(DecisionTreeTest, WithoutAFallbackOneChanceNodeLeadsToTargetAndExtreme)
     addAlternative({"A long strategy label that runs past thirty-five", 250000, 70});
     open();
     EXPECT_EQ(textAt(1, "A. A long strategy label that runs p"), QPoint(-1, -1));
-    EXPECT_EQ(textAt(1, "A. A long strategy label that runs "), QPoint(120, 730));
-    EXPECT_TRUE(drawing(1).texts().contains("A. A long strategy label that runs "));   // 35 characters
+    EXPECT_EQ(textAt(1, "A. A long strategy label"), QPoint(120, 730));
     EXPECT_EQ(textAt(1, "70%"), QPoint(2960, 420));
     EXPECT_EQ(textAt(1, "30%"), QPoint(2960, 1150));
     EXPECT_EQ(textAt(1, "Target Outcome"), QPoint(3620, 40));
@@ -154,6 +156,46 @@ TEST_F(DecisionTreeTest, NoAlternativesSaysSoAndDrawsNothing)
 
 } // namespace
 
+// A name cut short ends in an ellipsis, and its tooltip tells it whole: the first 35 characters
+// were shown as if they were all of it ("A. Direct attack with hand crews an").
+TEST_F(DecisionTreeTest, ANameCutShortEndsInAnEllipsisAndIsWholeInItsTooltip)
+{
+    const QString i31(31, u'i');
+    struct Case {
+        QString heading;
+        QString shown;   // with the alternative's letter
+        bool cut;
+    };
+    const Case cases[] = {
+        {"Direct attack", "A. Direct attack", false},
+        {i31 + "i", "B. " + i31 + "i", false},                        // 35 characters
+        {i31 + "ii", "C. " + i31 + "i" + QChar(0x2026), true},        // 36
+        {i31 + " tail", "D. " + i31 + QChar(0x2026), true},           // the cut falls after a blank
+    };
+    for (const Case& c : cases)
+        addAlternative({c.heading, 1000});
+    open();
+    canvas::Canvas* picture = form->picDecisionTree(1);
+    for (int n = 0; n < int(std::size(cases)); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.shown.toStdString());
+        form->cboAlternative(1)->setCurrentIndex(n);
+        EXPECT_EQ(textAt(1, c.shown.left(3)), QPoint(120, 730));
+        EXPECT_TRUE(drawing(1).texts().contains(c.shown));
+        // The pointer rests on the name's third character.
+        const QPoint at = QPointF(120 + picture->textWidth(c.shown.left(3)), 730 + 60).toPoint() *
+                          picture->pixelsPerTwip();
+        QHelpEvent hover(QEvent::ToolTip, at, picture->mapToGlobal(at));
+        QApplication::sendEvent(picture, &hover);
+        EXPECT_EQ(QToolTip::isVisible(), c.cut);
+        if (c.cut) {
+            EXPECT_EQ(QToolTip::text(), c.shown.left(3) + c.heading);
+        }
+        QToolTip::hideText();
+        QApplication::processEvents();
+    }
+}
+
 // A wide name (capitals, other scripts) ends before the chance node's percentages: it ran across
 // the branches into the Target's facts.
 TEST_F(DecisionTreeTest, AWideNameEndsBeforeTheChanceNode)
@@ -168,7 +210,7 @@ TEST_F(DecisionTreeTest, AWideNameEndsBeforeTheChanceNode)
             if (s.kind == canvas::Shape::Kind::Text && s.x1 == 120 && s.y1 == 730)
                 name = &s;
         ASSERT_NE(name, nullptr);
-        EXPECT_FALSE(name->text.isEmpty());
+        EXPECT_TRUE(name->text.endsWith(QChar(0x2026))) << name->text.toStdString();
         EXPECT_LE(120 + form->picDecisionTree(picture)->textWidth(name->text), 2960) << name->text.toStdString();
     }
 }
