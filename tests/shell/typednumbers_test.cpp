@@ -1,8 +1,8 @@
 // One rule for every box and grid cell that takes a number, typed or pasted: only the ASCII
 // digits are digits; a text that is no number of the field's kind is refused with a message and
-// the value from before stays; a number held to the field's range shows what is stored; a key
-// the field drops says so at once. Each value is brought in as a user does, the worksheet left
-// (which stores it) and shown again.
+// the value from before stays; a number held to the field's range, or rounded, shows what is
+// stored; a key the field drops says so at once. Each value is brought in as a user does, the
+// worksheet left (which stores it) and shown again.
 
 #include "support/mainwindow_fixture.h"
 #include "support/shownnote.h"
@@ -54,11 +54,11 @@ const NumberField kFields[] = {
     {"tab43", "txtContain", -1, {kKept, kKept, kKept, kKept, kKept, "120", "1800"}},
     // Probabilities: held within 0 ... 100.
     {"tab44", "txtSuccess1", -1, {kKept, kKept, kKept, "100", "100", "100", "100"}},
-    // Values at Risk: a loss kept as a Single to the cent; a probability held within 0 ... 100.
+    // Values at Risk: a loss kept as a Single to the cent; a probability from 0 to 100.
     {"tab24", "cboDamage", -1, {kKept, kKept, kKept, kKept, kKept, "120", kKept}},
-    {"tab24", "cboProbability", -1, {kKept, kKept, kKept, "100", "100", "100", kKept}},
-    // Values Protected: a level held within 0 ... 100, shown with its label.
-    {"tab54", "cboProbability", -1, {kKept, kKept, kKept, "Yes (100%)", "Yes (100%)", "Yes (100%)", kKept}},
+    {"tab24", "cboProbability", -1, {kKept, kKept, kKept, kKept, kKept, kKept, kKept}},
+    // Values Protected: a level from 0 to 100.
+    {"tab54", "cboProbability", -1, {kKept, kKept, kKept, kKept, kKept, kKept, kKept}},
     // Prioritize: held within 0 ... 10; a cell takes four characters.
     {"tab34", "Grid1", 1, {kKept, kKept, kKept, "10", "10", "10", "10"}},
     // FMU Portions: 0 ... 9999 in four characters.
@@ -270,6 +270,66 @@ TEST_F(TypedNumbers, AKeyTheFieldDropsIsNotedAtOnce)
             EXPECT_EQ(Shown(form, f, row), QString::fromUtf8(f.shown[i]));
             Leave();
         }
+    }
+}
+
+// A field whose message asks for a whole number from 0 to 100 refuses any other number with that
+// message, typed or pasted; a field that rounds or holds its number shows, as the typing ends,
+// what it keeps.
+struct RuleCase {
+    const char* id;
+    const char* name;
+    int col;
+    Input input;
+    const char* message;   // "" none; %1 the value before, as the field shows it
+    const char* shown;     // as the typing ends and when shown again; kKept: the value before
+};
+
+const RuleCase kRuleCases[] = {
+    {"tab54", "cboProbability", -1, {"150", QStringLiteral("150"), Entry::Typed},
+     "The protection level must be a whole number from 0 to 100; \"150\" is not.\r\nThe level stays %1.", kKept},
+    {"tab54", "cboProbability", -1, {"12.5", QStringLiteral("12.5"), Entry::Typed},
+     "The protection level must be a whole number from 0 to 100; \"12.5\" is not.\r\nThe level stays %1.", kKept},
+    {"tab54", "cboProbability", -1, {"12.5 pasted", QStringLiteral("12.5"), Entry::Pasted},
+     "The protection level must be a whole number from 0 to 100; \"12.5\" is not.\r\nThe level stays %1.", kKept},
+    {"tab24", "cboProbability", -1, {"12.5", QStringLiteral("12.5"), Entry::Typed}, "", "12"},
+    {"tab24", "cboProbability", -1, {"150", QStringLiteral("150"), Entry::Typed},
+     "The probability of loss cannot be more than 100.\r\nThe probability stays %1.", kKept},
+    {"tab43", "txtContain", -1, {"12.5 pasted", QStringLiteral("12.5"), Entry::Pasted}, "", "12"},
+    {"tab45", "grdFMUs", 1, {"12.5 pasted", QStringLiteral("12.5"), Entry::Pasted}, "", "12"},
+};
+
+TEST_F(TypedNumbers, ANumberOutsideTheFieldsRuleGetsItsMessageOrShowsWhatIsKept)
+{
+    for (const RuleCase& c : kRuleCases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2, %3").arg(c.id, c.name, c.input.name).toStdString());
+        QWidget* form = nullptr;
+        int row = 0;
+        QString before;
+        QWidget* target = StartEdit(c, form, row, before);
+        ASSERT_NE(target, nullptr);
+        prompter.clear();
+        if (c.input.entry == Entry::Typed) {
+            QTest::keyClicks(target, c.input.text);
+        } else {
+            QApplication::clipboard()->setText(c.input.text);
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        }
+        EndEdit(c);
+        const bool refused = QLatin1String(c.shown) == QLatin1String(kKept);
+        const QString shown = refused ? before : QString::fromUtf8(c.shown);
+        if (*c.message) {
+            ASSERT_EQ(prompter.messages().size(), 1);
+            EXPECT_EQ(prompter.messages()[0].text, QString::fromUtf8(c.message).arg(before));
+        } else {
+            EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+        }
+        EXPECT_EQ(Shown(form, c, row), shown);
+        Leave();
+        form = Open(c);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(Shown(form, c, row), shown);
+        Leave();
     }
 }
 

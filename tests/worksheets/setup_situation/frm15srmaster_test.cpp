@@ -142,7 +142,7 @@ TEST_F(SRMasterTest, APositionThatIsNoNumberIsRefusedAndMovesNothing)
         prompter.clear();
         Type(g(), 4, frm15SRMaster::Position, typed);
         ASSERT_EQ(prompter.messages().size(), 1) << typed;
-        EXPECT_EQ(prompter.messages()[0].text, "The position must be a whole number from 1 to 5.");
+        EXPECT_EQ(prompter.messages()[0].text, "The position must be a number from 1 to 5.");
         EXPECT_EQ(GridOrder(), "ABCDE") << typed;
     }
     EXPECT_EQ(FileOrder(), "ABCDE");
@@ -192,7 +192,7 @@ TEST_F(SRMasterTest, AddDialogRefusesACostOrPositionThatIsNoNumber)
         QTest::keyClick(d.txtPosition, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(d.txtPosition, Qt::Key_Return);
         ASSERT_EQ(prompter.messages().size(), 1);
-        EXPECT_EQ(prompter.messages()[0].text, QString::fromUtf8("The position in the list must be a whole number "
+        EXPECT_EQ(prompter.messages()[0].text, QString::fromUtf8("The position in the list must be a number "
                                                                  "from 1 to 6; \"\u0663\" is not.\r\n"
                                                                  "The position stays 3."));
         EXPECT_EQ(d.txtPosition->text(), "3");
