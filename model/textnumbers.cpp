@@ -186,9 +186,16 @@ Typed ReadNumber(const QString& text, const NumberKind& kind)
     const Scan scan = ScanTyped(text, &v);
     if (scan == Scan::NotNumber)
         return {Reading::NotNumber, 0};
-    if (kind.whole)
-        v = std::nearbyint(v);   // to nearest, ties to even
+    if (kind.wholeOnly && std::isfinite(v) && v != std::floor(v))
+        return {Reading::NotWhole, v};
+    bool rounded = false;
+    if (kind.whole) {
+        const double whole = std::nearbyint(v);   // to nearest, ties to even
+        rounded = whole != v;
+        v = whole;
+    }
     Typed t{Reading::Value, v == 0.0 ? 0.0 : v};   // never "-0"
+    t.rounded = rounded;
     if (v < kind.min || v > kind.max) {
         if (!kind.held)
             return {v < kind.min ? Reading::TooSmall : Reading::TooLarge, v};
@@ -236,21 +243,30 @@ QString PlainNumber(double v)
 QString RefusalMessage(const QString& what, const QString& text, const Typed& typed, const NumberKind& kind)
 {
     const QString unit = kind.unit ? QLatin1Char(' ') + QString::fromLatin1(kind.unit) : QString();
-    switch (typed.reading) {
-    case Reading::NotNumber: {
+    // A field of whole numbers states its one rule whatever breaks it. A field that rounds a
+    // fraction asks for "a number": it takes 2.5, and shows the 2 it keeps.
+    const auto rule = [&] {
         QString expected;
         if (kind.single)
             expected = QStringLiteral("a number of dollars, such as 12,500");
         else
-            expected = (kind.whole ? QStringLiteral("a whole number") : QStringLiteral("a number"))
+            expected = (kind.wholeOnly ? QStringLiteral("a whole number") : QStringLiteral("a number"))
                        + (kind.unit ? QStringLiteral(" of") + unit : QString()) + QStringLiteral(" from ")
                        + PlainNumber(kind.min) + QStringLiteral(" to ") + PlainNumber(kind.max);
         return what + QStringLiteral(" must be ") + expected + QStringLiteral("; \"") + text.trimmed()
                + QStringLiteral("\" is not.");
-    }
+    };
+    switch (typed.reading) {
+    case Reading::NotNumber:
+    case Reading::NotWhole:
+        return rule();
     case Reading::TooSmall:
+        if (kind.wholeOnly)
+            return rule();
         return what + QStringLiteral(" cannot be below ") + PlainNumber(kind.min) + unit + QStringLiteral(".");
     case Reading::TooLarge:
+        if (kind.wholeOnly)
+            return rule();
         return what + QStringLiteral(" cannot be more than ") + PlainNumber(kind.max) + unit + QStringLiteral(".");
     case Reading::Inexact: {
         const float kept = StoredAmount(typed.value);

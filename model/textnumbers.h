@@ -52,6 +52,7 @@ struct NumberKind {
     double min = 0;
     double max = 0;
     bool whole = false;         // a fraction goes to the nearest whole number, a half to the even one
+    bool wholeOnly = false;     // a fraction is refused: the message asks for a whole number, so none is rounded
     bool held = false;          // a number beyond min or max is taken as that end (and shown so)
     bool single = false;        // kept as a Single: an amount that would not read back to the cent is refused
     const char* unit = nullptr; // "dollars", "days": named in the message
@@ -67,6 +68,7 @@ enum class Reading {
     Value,       // a number the box holds
     Empty,       // nothing typed: 0
     NotNumber,   // no number, or more than one ("12a", "1,2,3", "0x10")
+    NotWhole,    // a fraction where only whole numbers go
     TooSmall,
     TooLarge,
     Inexact      // the field would keep a different amount (a Single holds 7 digits)
@@ -76,6 +78,7 @@ struct Typed {
     Reading reading = Reading::Empty;
     double value = 0;     // the number taken (0 when empty or not a number), held to the range
     bool held = false;    // the number typed lay beyond the range and was taken as its end
+    bool rounded = false; // the number typed was a fraction, taken as the nearest whole number
     bool ok() const { return reading == Reading::Value || reading == Reading::Empty; }
 };
 

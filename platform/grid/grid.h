@@ -177,6 +177,8 @@ public:
     bool editable() const { return mEditable; }
     void editCell();
     bool isEditing() const;
+    // The cell editor while an edit is open, for notes about the typing to show at; null else.
+    QWidget* editor() const;
     QString editText() const;
     void setEditText(const QString& text);
     int editMaxLength() const { return mEditMaxLength; }

@@ -10,6 +10,8 @@ namespace grid {
 
 bool Grid::isEditing() const { return mEditRow >= 0; }
 
+QWidget* Grid::editor() const { return isEditing() ? mEditor : nullptr; }
+
 QString Grid::editText() const { return isEditing() ? mEditor->text() : text(mRow, mCol); }
 
 void Grid::setEditText(const QString& text)

@@ -61,6 +61,45 @@ void ShowLengthReached(QWidget* box, int length)
     QToolTip::showText(box->mapToGlobal(QPoint(box->width() + 4, 0)), note, box, QRect(), 4000);
 }
 
+bool DropKey(QWidget* box, int& code, const QString& allowed)
+{
+    if (code < 32 || code > 0xFFFF || !QChar(code).isPrint() || allowed.contains(QChar(code)))
+        return false;
+    code = 0;
+    ShowKeyDropped(box, allowed);
+    return true;
+}
+
+void ShowKeyDropped(QWidget* box, const QString& allowed)
+{
+    if (!box)
+        return;
+    // What goes in, as a fire manager would name it; the digits come first.
+    QStringList kinds;
+    QString others;
+    for (const QChar c : allowed) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            if (!kinds.contains(QStringLiteral("digits")))
+                kinds.prepend(QStringLiteral("digits"));
+        } else if (c == QLatin1Char(',')) {
+            kinds << QStringLiteral("commas");
+        } else if (c == QLatin1Char('.')) {
+            kinds << QStringLiteral("a decimal point");
+        } else if (c == QLatin1Char('-')) {
+            kinds << QStringLiteral("a minus sign");
+        } else {
+            others += c;
+        }
+    }
+    if (!others.isEmpty())
+        kinds << QStringLiteral("\"") + others + QStringLiteral("\"");
+    QString list = kinds.value(0);
+    for (int i = 1; i < kinds.size(); ++i)
+        list += (i == kinds.size() - 1 ? QStringLiteral(" and ") : QStringLiteral(", ")) + kinds[i];
+    const QString note = QStringLiteral("Only ") + list + QStringLiteral(" can be typed here.");
+    QToolTip::showText(box->mapToGlobal(QPoint(box->width() + 4, 0)), note, box, QRect(), 4000);
+}
+
 void WatchLength(QLineEdit* box)
 {
     if (!box || box->maxLength() >= kNoLimit || box->property(kWatched).toBool())

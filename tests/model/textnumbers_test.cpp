@@ -167,13 +167,42 @@ TEST(TextNumbers, APercentIsANumberANumberWithItsSignOrOneOfTheFieldsLabels)
     }
 }
 
+// A field of whole numbers refuses a fraction as it refuses any number outside its range, with
+// its one rule; a field that rounds takes the fraction and says it did, for the box to show.
+TEST(TextNumbers, AFractionIsRefusedWhereOnlyWholeNumbersGoAndRoundedElsewhere)
+{
+    constexpr NumberKind kLevel{.min = 0, .max = 100, .wholeOnly = true};
+    const char* const rule = "The level must be a whole number from 0 to 100; \"%1\" is not.";
+    const struct {
+        const char* text;
+        Reading reading;
+        const char* message;
+    } cases[] = {
+        {"12.5", Reading::NotWhole, rule}, {"150", Reading::TooLarge, rule}, {"-5", Reading::TooSmall, rule},
+        {"1e9", Reading::TooLarge, rule},  {"12.0", Reading::Value, ""},     {"1e1", Reading::Value, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const Typed t = ReadNumber(text, kLevel);
+        EXPECT_EQ(t.reading, c.reading);
+        EXPECT_FALSE(t.rounded);
+        const QString expected = *c.message ? QString::fromUtf8(c.message).arg(text) : QString();
+        EXPECT_EQ(RefusalMessage("The level", text, t, kLevel), expected);
+    }
+    EXPECT_TRUE(ReadNumber("2.5", kDays).rounded);
+    EXPECT_DOUBLE_EQ(ReadNumber("2.5", kDays).value, 2);
+    EXPECT_FALSE(ReadNumber("2", kDays).rounded);
+    EXPECT_FALSE(ReadNumber("2.5", kPercent).rounded) << "a field that is not whole keeps the fraction";
+}
+
 TEST(TextNumbers, ARefusedTextIsExplainedInTheFieldsTerms)
 {
     const auto message = [](const char* text, const NumberKind& kind) {
         const QString t = QString::fromUtf8(text);
         return RefusalMessage("The time to contain", t, ReadNumber(t, kind), kind);
     };
-    EXPECT_EQ(message("abc", kDays), "The time to contain must be a whole number of days from 0 to 9,999; \"abc\" is not.");
+    EXPECT_EQ(message("abc", kDays), "The time to contain must be a number of days from 0 to 9,999; \"abc\" is not.");
     EXPECT_EQ(message("12000", kDays), "The time to contain cannot be more than 9,999 days.");
     EXPECT_EQ(message("-3", kDays), "The time to contain cannot be below 0 days.");
     EXPECT_EQ(message("abc", kAmountKind),

@@ -1,9 +1,11 @@
 // One rule for every box and grid cell that takes a number, typed or pasted: only the ASCII
 // digits are digits; a text that is no number of the field's kind is refused with a message and
-// the value from before stays; a number held to the field's range shows what is stored. Each
-// value is brought in as a user does, the worksheet left (which stores it) and shown again.
+// the value from before stays; a number held to the field's range, or rounded, shows what is
+// stored; a key the field drops says so at once. Each value is brought in as a user does, the
+// worksheet left (which stores it) and shown again.
 
 #include "support/mainwindow_fixture.h"
+#include "support/shownnote.h"
 
 #include "platform/grid/grid.h"
 #include "shell/a3tolmarforms.h"
@@ -52,11 +54,11 @@ const NumberField kFields[] = {
     {"tab43", "txtContain", -1, {kKept, kKept, kKept, kKept, kKept, "120", "1800"}},
     // Probabilities: held within 0 ... 100.
     {"tab44", "txtSuccess1", -1, {kKept, kKept, kKept, "100", "100", "100", "100"}},
-    // Values at Risk: a loss kept as a Single to the cent; a probability held within 0 ... 100.
+    // Values at Risk: a loss kept as a Single to the cent; a probability from 0 to 100.
     {"tab24", "cboDamage", -1, {kKept, kKept, kKept, kKept, kKept, "120", kKept}},
-    {"tab24", "cboProbability", -1, {kKept, kKept, kKept, "100", "100", "100", kKept}},
-    // Values Protected: a level held within 0 ... 100, shown with its label.
-    {"tab54", "cboProbability", -1, {kKept, kKept, kKept, "Yes (100%)", "Yes (100%)", "Yes (100%)", kKept}},
+    {"tab24", "cboProbability", -1, {kKept, kKept, kKept, kKept, kKept, kKept, kKept}},
+    // Values Protected: a level from 0 to 100.
+    {"tab54", "cboProbability", -1, {kKept, kKept, kKept, kKept, kKept, kKept, kKept}},
     // Prioritize: held within 0 ... 10; a cell takes four characters.
     {"tab34", "Grid1", 1, {kKept, kKept, kKept, "10", "10", "10", "10"}},
     // FMU Portions: 0 ... 9999 in four characters.
@@ -84,7 +86,7 @@ protected:
     void Leave() { window->tabItem(1)->trigger(); }
 
     // The box a user types into: a combo box's own.
-    static QLineEdit* Box(QWidget* form, const NumberField& f)
+    template <class Field> static QLineEdit* Box(QWidget* form, const Field& f)
     {
         QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(f.name));
         if (auto* combo = qobject_cast<QComboBox*>(w))
@@ -108,7 +110,7 @@ protected:
 
     // Shows the worksheet with the field's object chosen: on the Outcomes worksheet the first
     // alternative's Target, elsewhere the object the worksheet opens on.
-    QWidget* Open(const NumberField& f)
+    template <class Field> QWidget* Open(const Field& f)
     {
         QWidget* form = ShowWorksheet(QString::fromLatin1(f.id));
         if (form && QLatin1String(f.id) == QLatin1String("tab43"))
@@ -116,7 +118,7 @@ protected:
         return form;
     }
 
-    QString Shown(QWidget* form, const NumberField& f, int row)
+    template <class Field> QString Shown(QWidget* form, const Field& f, int row)
     {
         if (f.col < 0)
             return Box(form, f)->text();
@@ -135,6 +137,41 @@ protected:
             QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
         }
         QTest::keyClick(QApplication::focusWidget(), finishKey);
+    }
+
+    // Opens the field's worksheet and an edit of its cell or box, its text selected; the row of
+    // its cell (0 for a box) goes to row. The box or cell editor, null when there is none.
+    template <class Field> QWidget* StartEdit(const Field& f, QWidget*& form, int& row, QString& before)
+    {
+        form = Open(f);
+        if (!form)
+            return nullptr;
+        row = 0;
+        QWidget* target = nullptr;
+        if (f.col < 0) {
+            target = Box(form, f);
+            if (target)
+                before = Shown(form, f, row);
+        } else {
+            auto* g = form->findChild<grid::Grid*>(QString::fromLatin1(f.name));
+            row = g ? EditableRow(g, f.col) : 0;
+            if (row == 0)
+                return nullptr;
+            before = Shown(form, f, row);
+            g->setCurrentCell(row, f.col);
+            g->editCell();
+            target = g->editor();
+        }
+        if (target) {
+            target->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        }
+        return target;
+    }
+    // Ends the typing as a user does: Tab out of a box, Enter in a cell.
+    template <class Field> static void EndEdit(const Field& f)
+    {
+        QTest::keyClick(QApplication::focusWidget(), f.col < 0 ? Qt::Key_Tab : Qt::Key_Return);
     }
 };
 
@@ -179,6 +216,120 @@ TEST_F(TypedNumbers, EveryNumberBoxAndCellFollowsTheOneRule)
             EXPECT_EQ(Shown(form, f, row), refused ? before : QString::fromUtf8(f.shown[i]));
             Leave();
         }
+    }
+}
+
+// Typing keys a field drops: the note beside the box or cell says at once what goes in, and what
+// the field ends with is what it shows as the typing ends and when it is shown again.
+const std::array<const char*, 3> kTypedKeys{"12.5", "-5", "1e9"};
+
+struct KeyField {
+    const char* id;
+    const char* name;
+    int col;
+    const char* note;                                // the note when a key is dropped
+    std::array<bool, kTypedKeys.size()> dropped;     // whether a key of each text is dropped
+    std::array<const char*, kTypedKeys.size()> shown;
+};
+
+const char* const kOnlyDigits = "Only digits can be typed here.";
+
+const KeyField kKeyFields[] = {
+    {"tab43", "txtSize", -1, "Only digits and commas can be typed here.", {true, true, true}, {"125", "5", "19"}},
+    {"tab43", "txtContain", -1, kOnlyDigits, {true, true, true}, {"125", "5", "19"}},
+    {"tab43", "txtControl", -1, kOnlyDigits, {true, true, true}, {"125", "5", "19"}},
+    // Probabilities take a point and a sign: a fraction is kept whole, a number held within 0 ... 100.
+    {"tab44", "txtSuccess1", -1, "Only digits, a decimal point and a minus sign can be typed here.",
+     {false, false, true}, {"12", "0", "19"}},
+    // Prioritize and Objective Ratings hold their numbers within 0 ... 10.
+    {"tab34", "Grid1", 1, kOnlyDigits, {true, true, true}, {"10", "5", "10"}},
+    {"tab45", "grdFMUs", 1, kOnlyDigits, {true, true, true}, {"125", "5", "19"}},
+    {"tab53", "Grid1", 3, "Only digits and a decimal point can be typed here.", {false, true, true}, {"10", "5", "10"}},
+};
+
+TEST_F(TypedNumbers, AKeyTheFieldDropsIsNotedAtOnce)
+{
+    for (const KeyField& f : kKeyFields) {
+        for (size_t i = 0; i < kTypedKeys.size(); ++i) {
+            SCOPED_TRACE(QStringLiteral("%1 %2, %3").arg(f.id, f.name, kTypedKeys[i]).toStdString());
+            QWidget* form = nullptr;
+            int row = 0;
+            QString before;
+            QWidget* target = StartEdit(f, form, row, before);
+            ASSERT_NE(target, nullptr);
+            prompter.clear();
+            testsupport::HideNote();
+            QTest::keyClicks(target, QString::fromLatin1(kTypedKeys[i]));
+            EXPECT_EQ(testsupport::ShownNote(), f.dropped[i] ? QString::fromUtf8(f.note) : QString());
+            EndEdit(f);
+            EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+            EXPECT_EQ(Shown(form, f, row), QString::fromUtf8(f.shown[i]));
+            Leave();
+            form = Open(f);
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(Shown(form, f, row), QString::fromUtf8(f.shown[i]));
+            Leave();
+        }
+    }
+}
+
+// A field whose message asks for a whole number from 0 to 100 refuses any other number with that
+// message, typed or pasted; a field that rounds or holds its number shows, as the typing ends,
+// what it keeps.
+struct RuleCase {
+    const char* id;
+    const char* name;
+    int col;
+    Input input;
+    const char* message;   // "" none; %1 the value before, as the field shows it
+    const char* shown;     // as the typing ends and when shown again; kKept: the value before
+};
+
+const RuleCase kRuleCases[] = {
+    {"tab54", "cboProbability", -1, {"150", QStringLiteral("150"), Entry::Typed},
+     "The protection level must be a whole number from 0 to 100; \"150\" is not.\r\nThe level stays %1.", kKept},
+    {"tab54", "cboProbability", -1, {"12.5", QStringLiteral("12.5"), Entry::Typed},
+     "The protection level must be a whole number from 0 to 100; \"12.5\" is not.\r\nThe level stays %1.", kKept},
+    {"tab54", "cboProbability", -1, {"12.5 pasted", QStringLiteral("12.5"), Entry::Pasted},
+     "The protection level must be a whole number from 0 to 100; \"12.5\" is not.\r\nThe level stays %1.", kKept},
+    {"tab24", "cboProbability", -1, {"12.5", QStringLiteral("12.5"), Entry::Typed}, "", "12"},
+    {"tab24", "cboProbability", -1, {"150", QStringLiteral("150"), Entry::Typed},
+     "The probability of loss cannot be more than 100.\r\nThe probability stays %1.", kKept},
+    {"tab43", "txtContain", -1, {"12.5 pasted", QStringLiteral("12.5"), Entry::Pasted}, "", "12"},
+    {"tab45", "grdFMUs", 1, {"12.5 pasted", QStringLiteral("12.5"), Entry::Pasted}, "", "12"},
+};
+
+TEST_F(TypedNumbers, ANumberOutsideTheFieldsRuleGetsItsMessageOrShowsWhatIsKept)
+{
+    for (const RuleCase& c : kRuleCases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2, %3").arg(c.id, c.name, c.input.name).toStdString());
+        QWidget* form = nullptr;
+        int row = 0;
+        QString before;
+        QWidget* target = StartEdit(c, form, row, before);
+        ASSERT_NE(target, nullptr);
+        prompter.clear();
+        if (c.input.entry == Entry::Typed) {
+            QTest::keyClicks(target, c.input.text);
+        } else {
+            QApplication::clipboard()->setText(c.input.text);
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        }
+        EndEdit(c);
+        const bool refused = QLatin1String(c.shown) == QLatin1String(kKept);
+        const QString shown = refused ? before : QString::fromUtf8(c.shown);
+        if (*c.message) {
+            ASSERT_EQ(prompter.messages().size(), 1);
+            EXPECT_EQ(prompter.messages()[0].text, QString::fromUtf8(c.message).arg(before));
+        } else {
+            EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+        }
+        EXPECT_EQ(Shown(form, c, row), shown);
+        Leave();
+        form = Open(c);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(Shown(form, c, row), shown);
+        Leave();
     }
 }
 

@@ -18,9 +18,9 @@ using model::textnum::kMaxAmount;
 inline constexpr int kMaxCount = 9999;
 
 inline constexpr model::textnum::NumberKind kAmount = model::textnum::kAmountKind;
-// A whole count (a quantity, a number of periods) from 0 to kMaxCount; a fraction goes to
-// the nearest whole number, a half to the even one.
-inline constexpr model::textnum::NumberKind kCount{.min = 0, .max = kMaxCount, .whole = true};
+// A whole count (a quantity, a number of periods) from 0 to kMaxCount; a fraction is refused
+// with the message that asks for a whole number, never cut to one.
+inline constexpr model::textnum::NumberKind kCount{.min = 0, .max = kMaxCount, .wholeOnly = true};
 
 inline Typed ReadAmount(const QString& text) { return model::textnum::ReadNumber(text, kAmount); }
 // The message that refuses a typed amount; what names the field ("The daily rate").

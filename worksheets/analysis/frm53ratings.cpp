@@ -12,6 +12,7 @@
 #include "platform/grid/numberformat.h"
 #include "platform/richtext/richtexteditor.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/lengthlimit.h"
 #include "platform/ui/screen.h"
 #include "worksheets/analysis/costgrids.h"
 #include "worksheets/analysis/formguards.h"
@@ -354,9 +355,7 @@ void frm53Ratings::Grid1_BeforeEdit(int row, int col, bool& cancel)
 
 void frm53Ratings::Grid1_KeyPressEdit(int, int, int& code)
 {
-    const bool digit = code >= '0' && code <= '9';
-    if (code >= 32 && !digit && code != '.')
-        code = 0;
+    ui::DropKey(mGrid->editor(), code, QStringLiteral("0123456789."));
 }
 
 // A text that is no rating (pasted) keeps the rating so far until the edit ends.

@@ -149,9 +149,9 @@ frm54ValuesProtected::frm54ValuesProtected(QWidget* parent)
         if (mDetails->isEnabled())
             mLevel->setFocus();
     }));
-    // A level typed or pasted: a percent or a label, held within 0 ... 100; what is neither is
-    // refused when the typing ends and the level before stays.
-    mLevelNumber = LabelledPercentBox(mLevel->lineEdit(), this, QStringLiteral("The protection level"),
+    // A level typed or pasted: a whole percent from 0 to 100 or a label; anything else is refused
+    // when the typing ends and the level before stays.
+    mLevelNumber = LabelledPercentBox(mLevel->lineEdit(), this, kWholePercent, QStringLiteral("The protection level"),
                                       QStringLiteral("level"), &model::c66ItemImpact::LabelForLevel);
     mLevelNumber->held = [this] { return mDetail ? double(mDetail->ProtectionLevel()) : 0.0; };
     mLevelNumber->take = [this](double v) { cboProbability_Change(QString::number(int(v))); };
@@ -337,7 +337,7 @@ void frm54ValuesProtected::cboProbability_Change(const QString& text)
     SetLevel(text);
 }
 
-// A level outside 0 ... 100 is taken as the nearer end, however it was typed.
+// A level outside 0 ... 100, which the box refuses when it is typed, is taken as the nearer end.
 void frm54ValuesProtected::SetLevel(const QString& text)
 {
     if (!mDetail)
@@ -351,7 +351,7 @@ void frm54ValuesProtected::SetLevel(const QString& text)
     UpdateProtectedValue();
 }
 
-// Once the typing is done, the box shows the level as it was taken (150 as "Yes (100%)").
+// Once the typing is done, the box shows the level as it was taken (100 as "Yes (100%)").
 void frm54ValuesProtected::cboProbability_Finished()
 {
     if (!mDetail || mLevel->currentText() == mDetail->ProtectionLabel())

@@ -128,9 +128,11 @@ protected:
         const QString text = key->text();
         if (text.isEmpty() || !text.front().isPrint())
             return false;
-        for (const QChar c : text)
-            if (!mAllowed.contains(c))
+        for (const QChar c : text) {
+            int code = c.unicode();
+            if (ui::DropKey(mBox, code, mAllowed))
                 return true;
+        }
         if (mLength > 0 && mBox->text().size() - mBox->selectedText().size() >= mLength) {
             ui::ShowLengthReached(mBox, mLength);
             return true;

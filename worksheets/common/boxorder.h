@@ -45,8 +45,9 @@ private:
 // length, only that many characters from the start (typing then replaces them).
 void SelectTextOnFocus(QLineEdit* box, int length = -1);
 
-// Drops every typed character that is not one of allowed (digits only: "0123456789"), and,
-// with a length, every character typed into a full box, with the note that it is full.
+// Drops every typed character that is not one of allowed (digits only: "0123456789"), with the
+// note that says what goes in, and, with a length, every character typed into a full box, with
+// the note that it is full.
 // Editing keys (Backspace, Delete, arrows) and shortcuts still work; a paste is left to the
 // box's change handler, which judges the text whole.
 void AcceptOnlyCharacters(QLineEdit* box, const QString& allowed, int length = 0);

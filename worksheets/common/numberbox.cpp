@@ -49,7 +49,8 @@ bool NumberBox::commit()
     const QString text = mBox->text();
     const Typed typed = read(text);
     if (typed.ok()) {
-        if (typed.held)
+        // A number held to the range or rounded is shown as it was taken.
+        if (typed.held || typed.rounded)
             setText(show(held()));
         return true;
     }
@@ -67,12 +68,11 @@ void NumberBox::setText(const QString& text)
     mBox->setText(text);
 }
 
-NumberBox* LabelledPercentBox(QLineEdit* box, QObject* form, const QString& what, const QString& stays,
-                              QString (*label)(int))
+NumberBox* LabelledPercentBox(QLineEdit* box, QObject* form, const model::textnum::NumberKind& kind,
+                              const QString& what, const QString& stays, QString (*label)(int))
 {
-    static constexpr model::textnum::NumberKind kPercent{.min = 0, .max = 100, .whole = true, .held = true};
-    auto* number = new NumberBox(box, form, kPercent, what, stays);
-    number->read = [label](const QString& text) { return model::textnum::ReadPercent(text, kPercent, label); };
+    auto* number = new NumberBox(box, form, kind, what, stays);
+    number->read = [kind, label](const QString& text) { return model::textnum::ReadPercent(text, kind, label); };
     number->show = [label](double v) { return label(int(v)); };
     return number;
 }

@@ -17,8 +17,8 @@ namespace worksheets {
 // the value so far. When the typing ends (Enter, leaving the box, the form storing or showing
 // another object: commit()) the text is judged: one that is no number of the kind, or one the
 // field cannot keep, is refused with a message naming the field, and the value from before the
-// typing comes back into the model and the box; a number held to the range shows the value
-// stored. Nothing typed reads as 0.
+// typing comes back into the model and the box; a number held to the range or rounded shows the
+// value stored. Nothing typed reads as 0.
 //
 //   auto* days = new NumberBox(txtContain, this, {.max = 9999, .whole = true, .unit = "days"},
 //                              "The time to contain", "time");
@@ -54,11 +54,16 @@ private:
     double mBefore = 0;
 };
 
+// The percents of the labelled boxes, from 0 to 100 (a number beyond is refused): one whose
+// fraction is taken as the nearest whole number, and one that takes whole numbers only.
+inline constexpr model::textnum::NumberKind kRoundedPercent{.min = 0, .max = 100, .whole = true};
+inline constexpr model::textnum::NumberKind kWholePercent{.min = 0, .max = 100, .wholeOnly = true};
+
 // A box of a percent with labels (a probability, a protection level): a number, a number with
-// its percent sign or one of the field's labels (label(n)), held within 0 ... 100 as a whole
-// number and shown, when held, with its label. The form gives held and take.
-NumberBox* LabelledPercentBox(QLineEdit* box, QObject* form, const QString& what, const QString& stays,
-                              QString (*label)(int));
+// its percent sign or one of the field's labels (label(n)), of the kind, and shown, when
+// rounded, with its label. The form gives held and take.
+NumberBox* LabelledPercentBox(QLineEdit* box, QObject* form, const model::textnum::NumberKind& kind,
+                              const QString& what, const QString& stays, QString (*label)(int));
 
 // The message that refuses a typed text, and the value that stays (as the field shows it; an
 // empty field says no more).

@@ -10,6 +10,7 @@
 #include "platform/grid/grid.h"
 #include "platform/grid/numberformat.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/lengthlimit.h"
 #include "platform/ui/screen.h"
 #include "worksheets/common/bardrag.h"
 #include "worksheets/common/numberbox.h"
@@ -118,7 +119,8 @@ void frm34Prioritize::ConnectGrid(PriorityGrid& g)
     connect(g.grid, &grid::Grid::enterCell, this, ui::Guarded([this, pg] { EnterCell(*pg); }));
     connect(g.grid, &grid::Grid::beforeEdit, this,
             ui::Guarded([this, pg](int row, int col, bool& cancel) { BeforeEdit(*pg, row, col, cancel); }));
-    connect(g.grid, &grid::Grid::keyPressEdit, this, ui::Guarded([this](int, int, int& code) { KeyPressEdit(code); }));
+    connect(g.grid, &grid::Grid::keyPressEdit, this,
+            ui::Guarded([this, pg](int, int, int& code) { KeyPressEdit(*pg, code); }));
     connect(g.grid, &grid::Grid::changeEdit, this, ui::Guarded([this, pg] { ChangeEdit(*pg); }));
     connect(g.grid, &grid::Grid::afterEdit, this, ui::Guarded([this, pg](int row, int col) { AfterEdit(*pg, row, col); }));
     connect(g.grid, &grid::Grid::editCancelled, this, ui::Guarded([this, pg](int row, int) { EditCancelled(*pg, row); }));
@@ -249,10 +251,9 @@ void frm34Prioritize::BeforeEdit(PriorityGrid& g, int row, int col, bool& cancel
     g.priorityBeforeEdit = g.current->Priority();
 }
 
-void frm34Prioritize::KeyPressEdit(int& code)
+void frm34Prioritize::KeyPressEdit(PriorityGrid& g, int& code)
 {
-    if (code >= 32 && !(code >= '0' && code <= '9'))
-        code = 0;
+    ui::DropKey(g.grid->editor(), code, QStringLiteral("0123456789"));
 }
 
 // The bar and the percentages follow the typing; a text that is no priority (pasted) keeps

@@ -60,7 +60,7 @@ private:
 
     void EnterCell(PriorityGrid& g);
     void BeforeEdit(PriorityGrid& g, int row, int col, bool& cancel);
-    void KeyPressEdit(int& code);
+    void KeyPressEdit(PriorityGrid& g, int& code);
     void ChangeEdit(PriorityGrid& g);
     void AfterEdit(PriorityGrid& g, int row, int col);
     void EditCancelled(PriorityGrid& g, int row);

@@ -68,10 +68,10 @@ const QString kExceedFallbackCaption = QStringLiteral("%  Probability fire will 
 constexpr model::textnum::NumberKind kPercentKind{.min = 0, .max = 100, .held = true};
 
 // A percentage part-way through being typed: up to three digits without a leading zero, and
-// a decimal part. Such a text stays in the box as typed.
+// a decimal part, or the minus sign that starts a number. Such a text stays in the box as typed.
 bool IsPercentBeingTyped(const QString& s)
 {
-    static const QRegularExpression typing(QStringLiteral("^(0|[1-9][0-9]{0,2})?(\\.[0-9]*)?$"));
+    static const QRegularExpression typing(QStringLiteral("^(-|(0|[1-9][0-9]{0,2})?(\\.[0-9]*)?)$"));
     return !s.isEmpty() && typing.match(s).hasMatch() && model::textnum::Val(s) <= 100.0;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/grid/grid.h"
 #include "platform/label/formattedlabel.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/lengthlimit.h"
 #include "worksheets/common/listfills.h"
 #include "worksheets/common/numberbox.h"
 #include "worksheets/common/outcomegrids.h"
@@ -192,8 +193,7 @@ void frm45FMUs::grdFMUs_BeforeEdit(int row, int col, bool& cancel)
 // A portion is a whole number of at least 0: only digits are typed.
 void frm45FMUs::grdFMUs_KeyPressEdit(int, int, int& code)
 {
-    if (code >= 32 && (code < '0' || code > '9'))
-        code = 0;
+    ui::DropKey(mFMUs->editor(), code, QStringLiteral("0123456789"));
 }
 
 // A text that is no portion (pasted) keeps the portion so far until the edit ends.

@@ -258,7 +258,7 @@ void frm15SRMaster::grdMasterList_AfterEdit(int row, int col)
         double typed = 0;
         if (!model::textnum::IsTypedNumber(g.text(row, col), &typed)) {
             g.setText(row, col, mTextBeforeEdit);
-            ui::MsgBox(QStringLiteral("The position must be a whole number from 1 to ") + QString::number(typeCount()) +
+            ui::MsgBox(QStringLiteral("The position must be a number from 1 to ") + QString::number(typeCount()) +
                            QStringLiteral("."),
                        ui::Buttons::OK, ui::Icon::Warning);
             SaveChanges();

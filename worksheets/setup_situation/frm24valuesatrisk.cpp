@@ -226,8 +226,9 @@ void frm24ValuesAtRisk::Setup()
     SelectFirstItem();
 }
 
-// The loss and the probability typed or pasted: a negative loss is no loss, a probability is
-// held within 0 ... 100, as the model keeps them; what is no number is refused when typing ends.
+// The loss and the probability typed or pasted: a negative loss is no loss, a probability is a
+// number from 0 to 100 kept whole, as the model keeps them; what is no such number is refused
+// when typing ends.
 void frm24ValuesAtRisk::BindNumberBoxes()
 {
     mLoss = new NumberBox(mDamage->lineEdit(), this, model::textnum::kAmountKind, QStringLiteral("The expected loss"),
@@ -242,8 +243,9 @@ void frm24ValuesAtRisk::BindNumberBoxes()
     mLoss->show = [](double v) { return grid::FormatNumber(v, kWhole); };
     mLoss->take = [this](double v) { SetPotentialLoss(v); };
 
-    mChance = LabelledPercentBox(mProbability->lineEdit(), this, QStringLiteral("The probability of loss"),
-                                 QStringLiteral("probability"), &model::c36ThreatenedItem::LabelForProbability);
+    mChance = LabelledPercentBox(mProbability->lineEdit(), this, kRoundedPercent,
+                                 QStringLiteral("The probability of loss"), QStringLiteral("probability"),
+                                 &model::c36ThreatenedItem::LabelForProbability);
     mChance->held = [this] { return mCurrent ? double(mCurrent->Probability()) : 0.0; };
     mChance->take = [this](double v) { SetProbability(QString::number(int(v))); };
 }

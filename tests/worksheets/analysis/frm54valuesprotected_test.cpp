@@ -173,10 +173,12 @@ TEST_F(ValuesProtectedTest, LevelsStayWithinZeroAndAHundredHoweverTyped)
         const char* shownAfter;
         bool refused;   // no level: refused when the typing ends, the level before stays
     };
+    // A level is a whole number from 0 to 100, as its message says: any other number is refused.
     const Case cases[] = {
-        {"150", 100, "Yes (100%)", false},  {"-20", 0, "No (0%)", false},          {"60", 60, "60", false},
-        {"100", 100, "Yes (100%)", false},  {"75", 75, "Mostly (75%)", false},     {"250 percent", 75, "Mostly (75%)", true},
-        {"abc", 75, "Mostly (75%)", true},  {"Partly (50%)", 50, "Partly (50%)", false},
+        {"60", 60, "60", false},            {"150", 60, "60", true},               {"-20", 60, "60", true},
+        {"12.5", 60, "60", true},           {"100", 100, "Yes (100%)", false},     {"75", 75, "Mostly (75%)", false},
+        {"250 percent", 75, "Mostly (75%)", true}, {"abc", 75, "Mostly (75%)", true},
+        {"Partly (50%)", 50, "Partly (50%)", false},
     };
     for (const Case& c : cases) {
         prompter.clear();
@@ -186,10 +188,13 @@ TEST_F(ValuesProtectedTest, LevelsStayWithinZeroAndAHundredHoweverTyped)
         EXPECT_EQ(form->cboProbability()->currentText(), c.shownAfter) << c.typed;
         EXPECT_EQ(prompter.messages().size(), c.refused ? 1 : 0) << c.typed;
     }
+    // Left while typed, too.
+    prompter.clear();
     typeLevel("400");
     leave();
+    EXPECT_EQ(prompter.messages().size(), 1);
     open();
-    EXPECT_EQ(form->cboProbability()->currentText(), "Yes (100%)");
+    EXPECT_EQ(form->cboProbability()->currentText(), "Partly (50%)");
 }
 
 TEST_F(ValuesProtectedTest, KeysMoveThroughItemsAndOutcomesSavingLevelAndNote)

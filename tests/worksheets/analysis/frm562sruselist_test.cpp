@@ -258,7 +258,8 @@ TEST_F(SRUseListTest, CopyingAnotherListAppendsItsLines)
 }
 
 // Whatever is typed into the counts and positions, the dialog keeps running, keeps a count
-// it can hold and says why it refuses the rest.
+// it can hold and says why it refuses the rest: a count is a whole number, and a fraction gets
+// the message that says so rather than being cut to one.
 TEST_F(SRUseListTest, HostileCountsAndPositionsAreRefused)
 {
     Lines(1, {"T1C", "AT"});
@@ -273,8 +274,9 @@ TEST_F(SRUseListTest, HostileCountsAndPositionsAreRefused)
     const Case cases[] = {
         {frm562SRUseList::Qty, "abc", "1", true},   {frm562SRUseList::Qty, "-1", "1", true},
         {frm562SRUseList::Qty, "9e9", "1", true},   {frm562SRUseList::Qty, "1,2", "1", true},
-        {frm562SRUseList::Qty, "$5", "5", false},   {frm562SRUseList::Qty, "0", "0", false},
-        {frm562SRUseList::Qty, "2.5", "2", false},  {frm562SRUseList::Time, "1e3", "1000", false},
+        {frm562SRUseList::Qty, "$5", "5", false},   {frm562SRUseList::Qty, "2.5", "5", true},
+        {frm562SRUseList::Qty, "0", "0", false},    {frm562SRUseList::Qty, "2", "2", false},
+        {frm562SRUseList::Time, "1e3", "1000", false}, {frm562SRUseList::Time, "12.5", "1000", true},
         {frm562SRUseList::Time, "x", "1000", true}, {frm562SRUseList::Time, "", "0", false},
         {frm562SRUseList::Position, "one", "1", true},
     };
@@ -283,7 +285,12 @@ TEST_F(SRUseListTest, HostileCountsAndPositionsAreRefused)
         prompter.clear();
         Type(g, 1, c.col, QString::fromLatin1(c.typed));
         EXPECT_EQ(g.text(1, c.col), QString::fromLatin1(c.shown));
-        EXPECT_EQ(prompter.messages().size(), c.refused ? 1 : 0);
+        ASSERT_EQ(prompter.messages().size(), c.refused ? 1 : 0);
+        if (c.refused && c.col != frm562SRUseList::Position) {
+            EXPECT_EQ(prompter.messages()[0].text,
+                      QStringLiteral("%1 must be a whole number from 0 to 9,999; \"%2\" is not.")
+                          .arg(c.col == frm562SRUseList::Qty ? "The quantity" : "The number of periods", c.typed));
+        }
         EXPECT_EQ(Shown(), QStringList({"T1C", "AT"}));
         EXPECT_GE(dialog->currentLine()->Quantity(), 0);
         EXPECT_GE(dialog->currentLine()->TimePeriods(), 0);

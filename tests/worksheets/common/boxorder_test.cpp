@@ -1,5 +1,8 @@
 #include "worksheets/common/boxorder.h"
 
+#include "platform/ui/lengthlimit.h"
+#include "support/shownnote.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -106,22 +109,57 @@ TEST_F(BoxOrderTest, SelectTextOnFocusWithALengthSelectsTheFirstCharacters)
     EXPECT_EQ(boxes[1]->text(), "CB");
 }
 
-TEST_F(BoxOrderTest, AcceptOnlyCharactersDropsOtherTypedCharacters)
+// A dropped key says so at once, beside the box: the user typing 12.5 sees why it reads 125.
+TEST_F(BoxOrderTest, AcceptOnlyCharactersDropsOtherTypedCharactersWithANote)
 {
     worksheets::AcceptOnlyCharacters(boxes[0], "0123456789,");
     boxes[0]->setFocus();
+    testsupport::HideNote();
+    QTest::keyClicks(boxes[0], "12,5");
+    EXPECT_EQ(testsupport::ShownNote(), "") << "nothing was dropped";
+    boxes[0]->clear();
     QTest::keyClicks(boxes[0], "1-2.5e,0 x");
+    EXPECT_EQ(testsupport::ShownNote(), "Only digits and commas can be typed here.");
+    testsupport::HideNote();
     QKeyEvent accented(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("\u00e9"));
     QApplication::sendEvent(boxes[0], &accented);
+    EXPECT_EQ(testsupport::ShownNote(), "Only digits and commas can be typed here.");
     EXPECT_EQ(boxes[0]->text(), "125,0");
+    testsupport::HideNote();
     QTest::keyClick(boxes[0], Qt::Key_Backspace);
     QTest::keyClick(boxes[0], Qt::Key_Home);
     QTest::keyClick(boxes[0], Qt::Key_Delete);
     EXPECT_EQ(boxes[0]->text(), "25,");
+    EXPECT_EQ(testsupport::ShownNote(), "") << "editing keys pass";
     // A paste is the change handler's business.
     boxes[0]->setText("abc");
     EXPECT_EQ(boxes[0]->text(), "abc");
 }
 
-} // namespace
+// The note names what each box takes.
+TEST_F(BoxOrderTest, TheNoteOfADroppedKeySaysWhatGoesIn)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"0123456789", "Only digits can be typed here."},
+        {"0123456789.", "Only digits and a decimal point can be typed here."},
+        {"0123456789.-", "Only digits, a decimal point and a minus sign can be typed here."},
+        {"0123456789.,", "Only digits, a decimal point and commas can be typed here."},
+    };
+    for (const auto& [allowed, note] : cases) {
+        SCOPED_TRACE(allowed);
+        testsupport::HideNote();
+        int code = 'x';
+        EXPECT_TRUE(ui::DropKey(boxes[1], code, QString::fromLatin1(allowed)));
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(testsupport::ShownNote(), note);
+    }
+    testsupport::HideNote();
+    for (int code : {int('7'), 8, 127}) {   // a digit, Backspace, Delete
+        const int typed = code;
+        EXPECT_FALSE(ui::DropKey(boxes[1], code, QStringLiteral("0123456789")));
+        EXPECT_EQ(code, typed);
+    }
+    EXPECT_EQ(testsupport::ShownNote(), "");
+}
 
+} // namespace

@@ -97,7 +97,7 @@ TEST_F(ProbabilitiesTest, OutOfRangeAndStrayKeysAreClamped)
         const char* shown;
         int stored;
     } cases[] = {
-        {{"1", "5", "0"}, "100", 100}, {{"-", "5"}, "5", 5},   {{"0", "7"}, "7", 7},     {{"5", "x"}, "5", 5},
+        {{"1", "5", "0"}, "100", 100}, {{"-", "5"}, "0", 0},   {{"0", "7"}, "7", 7},     {{"5", "x"}, "5", 5},
         {{"9", "9", ".", "9"}, "99.9", 100}, {{"1", "0", "0", ".", "5"}, "100", 100}, {{"."}, ".", 0},
     };
     for (const auto& c : cases) {
@@ -114,9 +114,10 @@ TEST_F(ProbabilitiesTest, OutOfRangeAndStrayKeysAreClamped)
     EXPECT_EQ(box(OutcomeKind::Target)->selectedText(), "0");
     QTest::keyClicks(box(OutcomeKind::Target), "6");
     EXPECT_EQ(box(OutcomeKind::Target)->text(), "6");
-    // A minus typed first gives 0 too.
+    // A minus typed first reads 0, and stays for the number it starts: typed or pasted, a
+    // negative number gives 0.
     typeKeys(OutcomeKind::Target, {"-"});
-    EXPECT_EQ(box(OutcomeKind::Target)->text(), "0");
+    EXPECT_EQ(box(OutcomeKind::Target)->text(), "-");
     EXPECT_EQ(target->Success(), 0);
     // Pasted nonsense of any kind.
     for (const char* text : {"1e308", "-1e308", "nan", "\u221E", "$50", "50%", "4294967346"}) {

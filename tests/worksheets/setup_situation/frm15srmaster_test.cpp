@@ -11,6 +11,7 @@
 #include "model/g53outcomes.h"
 #include "model/g68sruses.h"
 #include "platform/ui/screen.h"
+#include "support/shownnote.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -141,7 +142,7 @@ TEST_F(SRMasterTest, APositionThatIsNoNumberIsRefusedAndMovesNothing)
         prompter.clear();
         Type(g(), 4, frm15SRMaster::Position, typed);
         ASSERT_EQ(prompter.messages().size(), 1) << typed;
-        EXPECT_EQ(prompter.messages()[0].text, "The position must be a whole number from 1 to 5.");
+        EXPECT_EQ(prompter.messages()[0].text, "The position must be a number from 1 to 5.");
         EXPECT_EQ(GridOrder(), "ABCDE") << typed;
     }
     EXPECT_EQ(FileOrder(), "ABCDE");
@@ -191,7 +192,7 @@ TEST_F(SRMasterTest, AddDialogRefusesACostOrPositionThatIsNoNumber)
         QTest::keyClick(d.txtPosition, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(d.txtPosition, Qt::Key_Return);
         ASSERT_EQ(prompter.messages().size(), 1);
-        EXPECT_EQ(prompter.messages()[0].text, QString::fromUtf8("The position in the list must be a whole number "
+        EXPECT_EQ(prompter.messages()[0].text, QString::fromUtf8("The position in the list must be a number "
                                                                  "from 1 to 6; \"\u0663\" is not.\r\n"
                                                                  "The position stays 3."));
         EXPECT_EQ(d.txtPosition->text(), "3");
@@ -208,6 +209,37 @@ TEST_F(SRMasterTest, AddDialogRefusesACostOrPositionThatIsNoNumber)
     ASSERT_FALSE(rs->Eof());
     EXPECT_DOUBLE_EQ(rs->Field("UnitCost").toDouble(), 1250.75);
     EXPECT_EQ(rs->Field("ChildIndex").toInt(), 6);
+}
+
+// Cost and position drop the keys that are no part of them as they are typed, and the note
+// beside the box says so at once.
+TEST_F(SRMasterTest, AddDialogNotesTheKeysItDrops)
+{
+    Show();
+    const char* const costNote = "Only digits, a decimal point and commas can be typed here.";
+    const char* const positionNote = "Only digits can be typed here.";
+    AddThroughDialog([&](frm15zSRMAdd& d) {
+        const struct {
+            QLineEdit* box;
+            const char* typed;
+            const char* text;
+            const char* note;   // "" none
+        } cases[] = {
+            {d.txtCost, "12.5", "12.5", ""},          {d.txtCost, "-5", "5", costNote},
+            {d.txtCost, "1e9", "19", costNote},       {d.txtPosition, "12.5", "125", positionNote},
+            {d.txtPosition, "-5", "5", positionNote}, {d.txtPosition, "1e9", "19", positionNote},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            c.box->setFocus();
+            c.box->selectAll();
+            testsupport::HideNote();
+            QTest::keyClicks(c.box, c.typed);
+            EXPECT_EQ(c.box->text(), c.text);
+            EXPECT_EQ(testsupport::ShownNote(), c.note);
+        }
+        testsupport::HideNote();
+    });
 }
 
 TEST_F(SRMasterTest, AddDialogPutsTheTypeAtTheTypedPosition)

@@ -202,7 +202,7 @@ TEST_F(ValuesAtRiskTest, ProbabilityTypedAsLabelOrNumber)
         const char* risk;
     } cases[] = {
         {"95%", "95", "$9,500"},          {"Very High (95%)", "95", "$9,500"}, {"12.5", "12", "$1,200"},
-        {"13.5", "14", "$1,400"},         {"-5", "0", "$0"},                   {"150", "100", "$10,000"},
+        {"13.5", "14", "$1,400"},         {"-5", "14", "$1,400"},              {"150", "15", "$1,500"},
         {"", "0", "$0"},                  {"Very", "0", "$0"},                 {"medium (50%)", "0", "$0"},
         {"30 %", "30", "$3,000"},
     };
@@ -213,18 +213,25 @@ TEST_F(ValuesAtRiskTest, ProbabilityTypedAsLabelOrNumber)
         EXPECT_EQ(form->pnlRisk()->text(), QString::fromLatin1(c.risk)) << c.typed;
         EXPECT_EQ(form->pnlTotal()->text(), QString::fromLatin1(c.risk)) << c.typed;
     }
-    // Once the typing ends the box shows the probability used, and no message: a number beyond
-    // the range is held to it.
+    // While typed, a number beyond 0 ... 100 leaves the probability so far. Once the typing ends
+    // the box shows the probability used (a fraction as the whole number kept), and a number
+    // beyond the range is refused with its message, the probability before staying.
     prompter.clear();
+    typeInto(form->cboProbability(), "12.5");
+    QTest::keyClick(form->cboProbability()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(form->cboProbability()->currentText(), "12");
+    EXPECT_EQ(grid()->text(1, 2), "12");
+    EXPECT_TRUE(prompter.messages().isEmpty());
     typeInto(form->cboProbability(), "150");
     QTest::keyClick(form->cboProbability()->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(form->cboProbability()->currentText(), "100");
-    EXPECT_EQ(grid()->text(1, 2), "100");
-    EXPECT_TRUE(prompter.messages().isEmpty());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text, "The probability of loss cannot be more than 100.\r\nThe probability stays 12.");
+    EXPECT_EQ(form->cboProbability()->currentText(), "12");
+    EXPECT_EQ(grid()->text(1, 2), "12");
     leave();
     reload();
     open();
-    EXPECT_EQ(form->cboProbability()->currentText(), "100");
+    EXPECT_EQ(form->cboProbability()->currentText(), "12");
 }
 
 TEST_F(ValuesAtRiskTest, TheLossShowsAsTypedUntilReloadedAndAClearedBoxEmptiesTheRow)
