@@ -28,6 +28,16 @@ using worksheets::gCurrentWorksheetID;
 
 namespace {
 
+// Where the check of the file opened at start-up stands. Every path that meets it reads this one
+// state: the end of the check on its thread, the user's first input, and the message box of a
+// refusal, whose own event loop runs the others while it is up.
+enum class FileCheck {
+    Running,      // on its thread; nothing known yet
+    Collecting,   // its outcome being taken, and a refusal told: the message box takes input
+    Sound,
+    Refused,      // the file is closed; its page goes once the event that found it out is done
+};
+
 // The end of the check of the file opened at start-up: a damaged file is refused with its
 // message and the start page comes up.
 void FinishFileCheck();
@@ -40,23 +50,22 @@ class FileCheckGate : public QObject {
 public:
     static inline FileCheckGate* instance = nullptr;
 
-    // Collects the outcome; true when the file was refused (and is closed).
-    bool decide()
+    // Takes the outcome once, whichever path comes first; the others find it here.
+    FileCheck collect()
     {
-        mDecided = true;
-        mDeciding = true;   // the message box of a refusal takes input
-        RunGuarded(QStringLiteral("checking the file"), [this] { mRefused = !core::CheckOpenedFileWhole(); });
-        mDeciding = false;
-        return mRefused;
+        if (mStage != FileCheck::Running)
+            return mStage;
+        mStage = FileCheck::Collecting;
+        bool sound = false;
+        RunGuarded(QStringLiteral("checking the file"), [&sound] { sound = core::CheckOpenedFileWhole(); });
+        mStage = sound && core::gFileOpen() ? FileCheck::Sound : FileCheck::Refused;
+        return mStage;
     }
-    bool decided() const { return mDecided; }
-    bool refused() const { return mRefused; }
+    FileCheck stage() const { return mStage; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (mDeciding)
-            return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -73,34 +82,45 @@ protected:
         default:
             return false;
         }
-        if (mDecided)
-            return true;   // the refused file's page is about to go
-        if (!decide()) {
-            FinishFileCheck();
+        switch (mStage) {
+        case FileCheck::Collecting:
+        case FileCheck::Sound:
             return false;
+        case FileCheck::Running:
+            if (collect() == FileCheck::Sound) {
+                FinishFileCheck();
+                return false;
+            }
+            // The page goes once this event is dealt with; an end of the check that came
+            // inside the refusal's message box left that to this path.
+            QMetaObject::invokeMethod(qApp, ui::Guarded([] { FinishFileCheck(); }), Qt::QueuedConnection);
+            break;
+        case FileCheck::Refused: break;
         }
-        QMetaObject::invokeMethod(qApp, [] { FinishFileCheck(); }, Qt::QueuedConnection);
+        // A window closed now would take the program with it, not bring the start page back.
+        if (event->type() == QEvent::Close)
+            event->ignore();
         return true;
     }
 
 private:
-    bool mDecided = false;
-    bool mDeciding = false;
-    bool mRefused = false;
+    FileCheck mStage = FileCheck::Running;
 };
 
 void FinishFileCheck()
 {
     FileCheckGate* gate = FileCheckGate::instance;
-    if (!gate)
+    // While the outcome is being taken, the path taking it finishes.
+    if (!gate || gate->collect() == FileCheck::Collecting)
         return;
-    const bool refused = gate->decided() ? gate->refused() : gate->decide();
+    const bool refused = gate->stage() == FileCheck::Refused;
     FileCheckGate::instance = nullptr;
     qApp->removeEventFilter(gate);
     gate->deleteLater();
     if (!refused)
         return;
     RunGuarded(QStringLiteral("checking the file"), [] {
+        CloseDatafileIfOpen();
         CloseFile();
         if (frm0_Tolmar* main = frm0_Tolmar::instance())
             main->setWindowTitle(QStringLiteral("Tolmar Advanced"));
@@ -170,7 +190,7 @@ void CheckOpenedFile()
     qApp->installEventFilter(FileCheckGate::instance);
     core::StartWholeCheck([] {
         if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [] { FinishFileCheck(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(app, ui::Guarded([] { FinishFileCheck(); }), Qt::QueuedConnection);
     });
 }
 

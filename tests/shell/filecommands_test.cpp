@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QEventLoop>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
@@ -17,6 +18,8 @@
 #include <QTextEdit>
 
 #include <sqlite3.h>
+
+#include <functional>
 
 using namespace shelltest;
 
@@ -381,6 +384,67 @@ TEST_F(ShellTest, AClickBeforeTheFileIsReadThroughWaitsForTheOutcome)
         }
         if (core::gFileOpen())
             core::CloseDatafile();
+        worksheets::gCurrentSection = 1;
+    }
+}
+
+// A message box that runs an event loop of its own while it is up, as the real one does: what
+// was queued before it came (the end of the check on its thread) runs inside it.
+class LoopingPrompter : public ui::ScriptedPrompter {
+public:
+    ui::Answer ask(const ui::Message& message) override
+    {
+        QEventLoop loop;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        loop.exec();
+        return ScriptedPrompter::ask(message);
+    }
+};
+
+// The user's first input met the damaged file's check while it was still running: the refusal's
+// message box ran the end of the check, which took the file for sound and dropped the gate,
+// so the file was closed with its title, tabs, introduction and menus left on screen. Whatever
+// the input, the start page comes back, as it does with no input at all.
+TEST_F(ShellTest, InputDuringTheCheckOfADamagedFileEndsOnTheStartPage)
+{
+    const struct {
+        const char* input;
+        std::function<void(shell::frm0_Tolmar&)> give;
+    } cases[] = {
+        {"a click on a section tab",
+         [](shell::frm0_Tolmar& w) {
+             QTabBar* sections = w.tabsForm()->vsTab1()->bar();
+             QTest::mouseClick(sections, Qt::LeftButton, {}, sections->tabRect(3).center());
+         }},
+        {"a key on the section tabs", [](shell::frm0_Tolmar& w) { QTest::keyClick(w.tabsForm()->vsTab1()->bar(), Qt::Key_Right); }},
+        {"closing the window", [](shell::frm0_Tolmar& w) { w.close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        LoopingPrompter box;
+        const QString path = DamagedInside(dir, QFileInfo(dir.filePath("Damaged.tlm")).absoluteFilePath());
+        ASSERT_FALSE(path.isEmpty());
+        window->Startup(path);
+        ASSERT_TRUE(core::OpenedFileAwaitsWholeCheck());
+        ASSERT_TRUE(window->tabsLoaded());
+        shell::CheckOpenedFile();   // as the window's first paint has it done
+        c.give(*window);
+        QTest::qWait(20);
+
+        EXPECT_FALSE(core::gFileOpen());
+        ASSERT_EQ(box.messages().size(), 1);
+        EXPECT_TRUE(box.messages()[0].text.contains(QStringLiteral("does not appear to be a Tolmar Rude file")));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle().toStdString(), "Tolmar Advanced");
+        EXPECT_FALSE(window->tabsLoaded());
+        EXPECT_TRUE(worksheets::gCurrentWorksheetID.isEmpty());
+        EXPECT_EQ(shell::CurrentWorksheetForm(), nullptr);
+        EXPECT_FALSE(window->topMenu(shell::frm0_Tolmar::SectionMenu)->isEnabled());
+        EXPECT_FALSE(window->topMenu(shell::frm0_Tolmar::WorksheetMenu)->isEnabled());
+        EXPECT_FALSE(window->fileItem(shell::frm0_Tolmar::FileSaveAs)->isEnabled());
+        EXPECT_TRUE(window->startPageLoaded() && window->startPage()->cmdNew()->isVisible());
+        EXPECT_TRUE(prompter.messages().isEmpty());
+        window->show();
         worksheets::gCurrentSection = 1;
     }
 }

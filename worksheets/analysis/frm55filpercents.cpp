@@ -331,11 +331,15 @@ bool frm55FILPercents::ConfirmOverwrite(int option)
 
 // One setting for all computations holds for every burn area, also those made before it
 // reached them (in a file from before new FMUs took it): closing with such areas left asks
-// whether they take the amounts shown.
+// whether they take the amounts shown. Qt calls this from its own key and close handling, so
+// areas that cannot be read are told of here, and amounts no one was asked about stay as
+// they are.
 void frm55FILPercents::done(int result)
 {
-    if (!unloaded() && mOption == 1 && mAmounts == mLoaded && OverwritesOtherAmounts(1))
-        mSpread = ConfirmOverwrite(1);
+    if (!unloaded() && mOption == 1 && mAmounts == mLoaded) {
+        mSpread = false;
+        ui::RunHandler([this] { mSpread = OverwritesOtherAmounts(1) && ConfirmOverwrite(1); });
+    }
     ModalDialog::done(result);
 }
 

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 using worksheets::frm55FILPercents;
@@ -299,3 +300,37 @@ TEST_F(FILPercentsTest, StoredAmountsOutOfRangePaintBarsWithinTheCell)
 }
 
 } // namespace
+
+// Closing under one setting for all first reads every burn area, to ask whether they take the
+// amounts shown. Where they cannot be read, Escape and the close box sent the error through
+// Qt's key and close handling; now the user is told, nothing is spread, and the dialog closes
+// with the file as it was.
+TEST_F(FILPercentsTest, ClosingWhenTheOtherBurnAreasCannotBeReadSaysSoAndLeavesThemAsTheyWere)
+{
+    const struct {
+        const char* how;
+        std::function<void(frm55FILPercents&)> close;
+    } cases[] = {
+        {"Escape", [](frm55FILPercents& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"the close box", [](frm55FILPercents& d) { d.close(); }},
+    };
+    build(testsupport::kSmallAnalysis);
+    const QList<Amounts> stored = storedAreas();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        prompter.clear();
+        testsupport::ClearModelCaches();
+        open();
+        ASSERT_EQ(dialog->filOption(), 1);
+        db().Execute("ALTER TABLE OutcomeFMZs RENAME TO OutcomeFMZsHeld");
+        c.close(*dialog);
+        db().Execute("ALTER TABLE OutcomeFMZsHeld RENAME TO OutcomeFMZs");
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].icon, ui::Icon::Critical);
+        EXPECT_TRUE(prompter.messages()[0].text.startsWith("An error occurred"));
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(dialog->unloaded());
+        dialog.reset();
+        EXPECT_EQ(storedAreas(), stored);
+    }
+}
