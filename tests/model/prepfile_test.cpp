@@ -296,6 +296,25 @@ TEST_F(JetPrepFileTest, AJetPrepFileIsConvertedOnceWhileItStaysAsItIs)
     EXPECT_EQ(conversions(), 3);
 }
 
+// One Cancel while the list is built stops the conversions of its Jet files; each is still
+// converted when the user opens it.
+TEST_F(JetPrepFileTest, OneCancelStopsTheConversionsOfTheList)
+{
+    writeJet("Cedar Basin.fcd", jettest::Fixture("Cedar Basin.fcd"));
+    const QString redMesa = writeJet("Red Mesa.fcd", jettest::Fixture("Red Mesa.fcd"));
+    prompter.cancelWait();
+    EXPECT_EQ(BuildFCDFileList(costs()), QList<PrepFileEntry>({{"Cedar Basin.fcd", ""}, {"Red Mesa.fcd", ""}}));
+    ASSERT_EQ(prompter.waits().size(), 1);
+    EXPECT_EQ(prompter.waits()[0].text, "Converting Cedar Basin.fcd...");
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(QDir(costs()).entryList(QDir::Files), QStringList({"Cedar Basin.fcd", "Red Mesa.fcd"}));
+
+    auto prep = PrepFile::Open(redMesa);
+    ASSERT_NE(prep, nullptr);
+    EXPECT_FALSE(prep->Zones().isEmpty());
+    EXPECT_EQ(prompter.waits().size(), 2);
+}
+
 // A table one row short of its count is offered with the rows it holds, and named.
 TEST_F(JetPrepFileTest, ATableARowShortIsOfferedWithTheRowsItHolds)
 {
