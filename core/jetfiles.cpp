@@ -227,21 +227,33 @@ bool MadeFrom(const QString& copy, const QString& jetPath, const SourceStamp& st
     return stamp.Recorded(record);
 }
 
-// Where the Jet file's copy goes: a free name in folder, taken from every other window for as
-// long as lock is held. "" when another window converts the file into that name.
-QString LockedCopyPath(const QString& folder, const QString& base, std::optional<QLockFile>& lock)
+// Takes the copy's name from every other window for as long as lock is held. False when another
+// window converts into that name. A lock that cannot be written (its disk is full) is done
+// without: the conversion that follows tells the user what stands in its way.
+bool TakeName(const QString& target, std::optional<QLockFile>& lock)
+{
+    lock.emplace(target + QStringLiteral(".lock"));
+    // Only a lock whose program has ended is stale: a conversion may take minutes.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0))
+        return true;
+    const bool held = lock->error() == QLockFile::LockFailedError;
+    lock.reset();
+    return !held;
+}
+
+// Where the Jet file's copy goes: a free name in folder, taken by TakeName. "" when another
+// window converts the file into that name.
+QString FreeCopyPathTaken(const QString& folder, const QString& base, std::optional<QLockFile>& lock)
 {
     // A window that has just finished its copy has taken the name the lock was for: the next.
     for (int tries = 0; tries < 8; ++tries) {
         const QString target = FreeCopyPath(folder, base);
-        lock.emplace(target + QStringLiteral(".lock"));
-        // Only a lock whose program has ended is stale: a conversion may take minutes.
-        lock->setStaleLockTime(0);
-        if (!lock->tryLock(0))
+        if (!TakeName(target, lock))
             return {};
         if (!QFileInfo::exists(target))
             return target;
-        lock->unlock();
+        lock.reset();
     }
     return {};
 }
@@ -379,7 +391,7 @@ QString DatafileToOpen(const QString& path)
     std::optional<QLockFile> lock;
     QString target;
     if (besideWritable) {
-        target = LockedCopyPath(folder, base, lock);
+        target = FreeCopyPathTaken(folder, base, lock);
     } else {
         target = AskConvertedFileName(jetName, FreeCopyPath(folder, base));
         if (target.isEmpty() || SameFile(target, path))
@@ -389,9 +401,7 @@ QString DatafileToOpen(const QString& path)
                  QStringLiteral("The folder %1 cannot be written.").arg(Native(QFileInfo(target).absolutePath()))});
             return {};
         }
-        lock.emplace(target + QStringLiteral(".lock"));
-        lock->setStaleLockTime(0);
-        if (!lock->tryLock(0))
+        if (!TakeName(target, lock))
             target.clear();
     }
     if (target.isEmpty()) {

@@ -325,13 +325,26 @@ TEST_F(JetDataFiles, AFullDiskIsToldAsOne)
     const QString jet = jettest::Write(QDir(testsupport::SmallDiskFolder()).filePath(QStringLiteral("Smith Fire.tlm")),
                                        jettest::Fixture(QStringLiteral("format-4.00.00.tlm")));
     const QByteArray before = FileBytes(jet);
+    const QString full = QStringLiteral("The file %1 cannot be opened: the disk it is on is full.\r\n"
+                                        "Nothing in it has been changed. Free some space on that disk, and open it again.")
+                             .arg(jet);
     EXPECT_EQ(openByDialog(jet), core::OpenResult::Failed);
     ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_EQ(prompter.messages()[0].text,
-              QStringLiteral("The file %1 cannot be opened: the disk it is on is full.\r\n"
-                             "Nothing in it has been changed. Free some space on that disk, and open it again.")
-                  .arg(jet));
+    EXPECT_EQ(prompter.messages()[0].text, full);
     EXPECT_EQ(QDir(testsupport::SmallDiskFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Smith Fire.tlm"});
+
+    // With no room left at all, not even for the mark that a conversion is under way.
+    QFile filler(QDir(testsupport::SmallDiskFolder()).filePath(QStringLiteral("filler")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    while (filler.write(QByteArray(4096, 'x')) == 4096 && filler.flush()) {
+    }
+    filler.close();
+    prompter.clear();
+    EXPECT_EQ(openByDialog(jet), core::OpenResult::Failed);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text, full);
+    EXPECT_EQ(QDir(testsupport::SmallDiskFolder()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"filler", "Smith Fire.tlm"}));
     EXPECT_EQ(FileBytes(jet), before);
 }
 
