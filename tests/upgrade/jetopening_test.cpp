@@ -272,6 +272,37 @@ TEST_F(JetDataFiles, AReplacedJetFileIsConvertedAgainBesideTheFirstCopy)
                                                        "Its analysis opens from the converted file:\r\n" + second));
 }
 
+// A copy made before copies kept the file they were made from goes by the times of the two:
+// it opens until the Jet file changes after it.
+TEST_F(JetDataFiles, ACopyWithoutItsRecordOpensUntilTheJetFileChangesAfterIt)
+{
+    const QString jet = jetFile(QStringLiteral("share"));
+    const QString first = QDir::toNativeSeparators(dir.filePath(QStringLiteral("share/Smith Fire (converted).tlm")));
+    agreeToUpgrade();
+    ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+    core::gDatabase()->Execute(QStringLiteral("DELETE FROM Properties WHERE Property = 'ConvertedFrom'"));
+    core::CloseDatafile();
+    const auto setTime = [](const QString& path, const QDateTime& time) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+    setTime(jet, now.addDays(-2));
+    setTime(first, now.addDays(-1));
+    prompter.clear();
+    ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+    EXPECT_EQ(core::gDatabase()->Path(), first);
+    core::CloseDatafile();
+
+    setTime(jet, now.addDays(1));
+    prompter.clear();
+    agreeToUpgrade();
+    ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+    EXPECT_EQ(core::gDatabase()->Path(),
+              QDir::toNativeSeparators(dir.filePath(QStringLiteral("share/Smith Fire (converted 2).tlm"))));
+}
+
 // A second window opening the Jet file while the first converts it is told so, and leaves the
 // first one's conversion alone.
 TEST_F(JetDataFiles, ASecondOpenerIsToldOfTheConversionUnderWay)
