@@ -3,20 +3,31 @@
 #include "core/u11datafile.h"
 #include "core/u12tlmfiles.h"
 #include "core/u13folders.h"
+#include "core/u14properties.h"
+#include "core/u19rowdata.h"
 #include "core/u91trace.h"
 #include "core/uimode.h"
-#include "platform/jet/convert.h"
 #include "platform/ui/prompter.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 
+#include <atomic>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <thread>
 
 namespace core {
 
 namespace {
+
+// The Properties row in which a converted data file keeps the file it was made from.
+const QString kConvertedFrom = QStringLiteral("ConvertedFrom");
 
 void Say(const QStringList& lines, ui::Icon icon = ui::Icon::None)
 {
@@ -28,22 +39,113 @@ QString Native(const QString& path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-// The hourglass while the converter runs: a large file takes a moment.
-QString ConvertShowingBusy(const QString& jetPath, const QString& target)
+// What tells one Jet file from another: its size and the digest of its bytes. The time it was
+// last changed is kept for the reader of the record; a file copied elsewhere with its copy
+// keeps its bytes but not always its time.
+struct SourceStamp {
+    qint64 size = 0;
+    QDateTime modified;
+    QByteArray digest;   // SHA-256, in hex
+
+    // "size 425984, modified 2024-05-02T10:11:12.000Z, SHA-256 9f86d0..."
+    QString Record() const
+    {
+        return QStringLiteral("size %1, modified %2, SHA-256 %3")
+            .arg(size)
+            .arg(modified.toString(Qt::ISODateWithMs), QString::fromLatin1(digest));
+    }
+    bool Recorded(const QString& record) const
+    {
+        static const QRegularExpression kRecord(QStringLiteral("^size (\\d+), modified \\S*, SHA-256 ([0-9a-f]{64})$"));
+        const QRegularExpressionMatch m = kRecord.match(record);
+        return m.hasMatch() && m.captured(1).toLongLong() == size && m.captured(2).toLatin1() == digest;
+    }
+};
+
+// The stamp of the file, read to its end; none when it cannot be read, or when asked to stop.
+std::optional<SourceStamp> StampOf(const QString& path, std::stop_token stop)
 {
-    BusyScope busy;
-    return jet::ConvertToSqlite(jetPath, target);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    SourceStamp stamp;
+    stamp.size = file.size();
+    stamp.modified = QFileInfo(path).lastModified().toUTC();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        if (stop.stop_requested())
+            return std::nullopt;
+        const qint64 read = file.read(buffer.data(), buffer.size());
+        if (read < 0)
+            return std::nullopt;
+        if (read == 0)
+            break;
+        hash.addData(QByteArrayView(buffer.constData(), read));
+    }
+    stamp.digest = hash.result().toHex();
+    return stamp;
 }
 
-// Converts jetPath into a new file at target; false, with the user told, when it cannot.
-bool Convert(const QString& jetPath, const QString& target)
+// Runs work on a thread of its own while the user sees text with a Cancel button, and the
+// windows go on painting. False, once work has stopped, when the user cancelled.
+bool RunShowingProgress(const QString& text, const std::function<void(std::stop_token)>& work)
 {
-    const QString why = ConvertShowingBusy(jetPath, target);
-    if (why.isEmpty())
-        return true;
-    TraceError(QStringLiteral("Converting %1: %2").arg(jetPath, why));
-    SayCannotRead(jetPath);
-    return false;
+    BusyScope busy;
+    std::atomic<bool> finished = false;
+    std::jthread worker([&work, &finished](std::stop_token stop) {
+        work(stop);
+        finished = true;
+    });
+    const bool waited = ui::prompter().wait({text}, [&finished] { return finished.load(); });
+    if (!waited)
+        worker.request_stop();
+    worker.join();
+    return waited;
+}
+
+QString ConvertingText(const QString& path)
+{
+    return QStringLiteral("Converting %1...").arg(GetFileTitle(path));
+}
+
+bool SameFolder(const QString& a, const QString& b)
+{
+    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
+// Tells why the Jet database at path was not converted into a copy in copyFolder.
+void SayNotConverted(const QString& path, jet::Outcome outcome, const QString& copyFolder)
+{
+    switch (outcome) {
+    case jet::Outcome::Done:
+    case jet::Outcome::Cancelled:
+        return;
+    case jet::Outcome::Damaged:
+        SayCannotRead(path);
+        return;
+    case jet::Outcome::DiskFull:
+        if (SameFolder(copyFolder, QFileInfo(path).absolutePath()))
+            SayDiskFull(path);
+        else
+            Say({QStringLiteral("The file %1 cannot be opened: the disk of the folder %2 is full.").arg(path, Native(copyFolder)),
+                 QStringLiteral("Nothing in it has been changed. Free some space on that disk, and open it again.")});
+        return;
+    case jet::Outcome::CannotWrite:
+        Say({QStringLiteral("The file %1 cannot be opened: its converted copy cannot be written to the folder %2.")
+                 .arg(path, Native(copyFolder)),
+             QStringLiteral("Nothing in it has been changed.")});
+        return;
+    case jet::Outcome::Unreadable:
+        SayNoPermissionToRead(path);
+        return;
+    case jet::Outcome::NoConverter:
+        Say({QStringLiteral("The file %1 cannot be opened: a part of Tolmar Advanced is missing.").arg(path),
+             QStringLiteral("The program that reads the files of earlier versions should be here:"),
+             Native(jet::ConverterPath()), QStringLiteral("Install Tolmar Advanced again.")},
+            ui::Icon::Critical);
+        return;
+    }
 }
 
 void RemoveDatafile(const QString& path)
@@ -61,6 +163,101 @@ bool Rename(const QString& from, const QString& to)
     return !ec;
 }
 
+// "<base> (converted).tlm", then "<base> (converted 2).tlm" and on.
+QString CopyName(const QString& base, int number)
+{
+    return number == 1 ? QStringLiteral("%1 (converted).tlm").arg(base)
+                       : QStringLiteral("%1 (converted %2).tlm").arg(base).arg(number);
+}
+
+// The copies of a Jet file named base in the folder, in the order they were made.
+QStringList CopiesIn(const QString& folder, const QString& base)
+{
+    const QRegularExpression name(QStringLiteral("^%1 \\(converted(?: ([1-9][0-9]{0,5}))?\\)\\.tlm$")
+                                      .arg(QRegularExpression::escape(base)));
+    std::map<int, QString> copies;
+    for (const QString& file : QDir(folder).entryList({QStringLiteral("*.tlm")}, QDir::Files)) {
+        const QRegularExpressionMatch m = name.match(file);
+        if (m.hasMatch())
+            copies[m.hasCaptured(1) ? m.captured(1).toInt() : 1] = JoinPath(folder, file);
+    }
+    QStringList ordered;
+    for (const auto& [number, path] : copies)
+        ordered << path;
+    return ordered;
+}
+
+// The first copy's name in the folder that no file has.
+QString FreeCopyPath(const QString& folder, const QString& base)
+{
+    for (int number = 1;; ++number) {
+        const QString path = JoinPath(folder, CopyName(base, number));
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+}
+
+// Whether the copy was made from the Jet file as it is now, by the record the copy keeps. A
+// copy made before copies kept one counts as made from it unless the Jet file changed after
+// the copy did. So does a copy that cannot be read here (held by another window, damaged): the
+// open that follows tells the user what stands in its way.
+bool MadeFrom(const QString& copy, const QString& jetPath, const SourceStamp& stamp)
+{
+    bool recorded = false;
+    QString record;
+    try {
+        dao::OpenOptions options;
+        options.exclusive = false;
+        options.readOnly = true;
+        options.checkEveryPage = false;
+        auto db = dao::Database::Open(copy, options);
+        auto rs = db->OpenTable(QStringLiteral("Properties"));
+        rs->SetIndex(QStringLiteral("PrimaryKey"));
+        rs->Seek(kConvertedFrom);
+        recorded = !rs->NoMatch();
+        record = GetFieldText(*rs, QStringLiteral("Value"));
+        rs->Close();
+        db->Close();
+    } catch (const dao::Error& e) {
+        Trace(QStringLiteral("  %1: %2").arg(copy, e.message()));
+        return true;
+    }
+    if (!recorded)
+        return QFileInfo(jetPath).lastModified() <= QFileInfo(copy).lastModified();
+    return stamp.Recorded(record);
+}
+
+// Takes the copy's name from every other window for as long as lock is held. False when another
+// window converts into that name. A lock that cannot be written (its disk is full) is done
+// without: the conversion that follows tells the user what stands in its way.
+bool TakeName(const QString& target, std::optional<QLockFile>& lock)
+{
+    lock.emplace(target + QStringLiteral(".lock"));
+    // Only a lock whose program has ended is stale: a conversion may take minutes.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0))
+        return true;
+    const bool held = lock->error() == QLockFile::LockFailedError;
+    lock.reset();
+    return !held;
+}
+
+// Where the Jet file's copy goes: a free name in folder, taken by TakeName. "" when another
+// window converts the file into that name.
+QString FreeCopyPathTaken(const QString& folder, const QString& base, std::optional<QLockFile>& lock)
+{
+    // A window that has just finished its copy has taken the name the lock was for: the next.
+    for (int tries = 0; tries < 8; ++tries) {
+        const QString target = FreeCopyPath(folder, base);
+        if (!TakeName(target, lock))
+            return {};
+        if (!QFileInfo::exists(target))
+            return target;
+        lock.reset();
+    }
+    return {};
+}
+
 } // namespace
 
 void SayCannotRead(const QString& path)
@@ -69,29 +266,85 @@ void SayCannotRead(const QString& path)
         ui::Icon::Critical);
 }
 
-std::unique_ptr<ConvertedCopy> ConvertedCopy::Make(const QString& jetPath)
+QStringList ShortTableLines(const QList<jet::ShortTable>& tables)
 {
-    std::unique_ptr<ConvertedCopy> copy(new ConvertedCopy);
+    QStringList lines;
+    for (const jet::ShortTable& table : tables)
+        lines << QStringLiteral("Its table %1 came up short: %L2 of the %L3 rows it counts could be read.")
+                     .arg(table.name)
+                     .arg(table.rows)
+                     .arg(table.counted);
+    return lines;
+}
+
+std::shared_ptr<const ConvertedCopy> ConvertedCopy::Make(const QString& jetPath, std::stop_token stop, jet::Result& result)
+{
+    std::shared_ptr<ConvertedCopy> copy(new ConvertedCopy);
     if (!copy->mFolder.isValid()) {
-        TraceError(QStringLiteral("Converting %1: no temporary folder").arg(jetPath));
+        result = {jet::Outcome::CannotWrite, QStringLiteral("no temporary folder"), {}};
         return nullptr;
     }
     copy->mPath = copy->mFolder.filePath(QStringLiteral("copy.sqlite"));
-    const QString why = ConvertShowingBusy(jetPath, copy->mPath);
-    if (!why.isEmpty()) {
-        TraceError(QStringLiteral("Converting %1: %2").arg(jetPath, why));
+    result = jet::ConvertToSqlite(jetPath, copy->mPath, {}, stop);
+    if (!result.done())
         return nullptr;
-    }
+    copy->mShortTables = result.shortTables;
     return copy;
 }
 
-QString ReadableFile(const QString& path, std::unique_ptr<ConvertedCopy>& copy)
+Readable ReadableFile(const QString& path)
 {
-    copy.reset();
     if (!jet::IsJetFile(path))
-        return path;
-    copy = ConvertedCopy::Make(path);
-    return copy ? copy->Path() : QString();
+        return {path, nullptr, jet::Outcome::Done};
+    // Copies made in this run, by the Jet file's path: a Jet file is converted once while it
+    // stays as it is, and a damaged one is not tried again until it changes.
+    struct Made {
+        SourceStamp stamp;
+        std::shared_ptr<const ConvertedCopy> copy;
+        jet::Result result;
+    };
+    static std::map<QString, Made> made;
+    const QString key = QFileInfo(path).absoluteFilePath();
+    const auto found = made.find(key);
+    const std::optional<SourceStamp> before =
+        found == made.end() ? std::nullopt : std::optional<SourceStamp>(found->second.stamp);
+
+    std::optional<SourceStamp> stamp;
+    std::shared_ptr<const ConvertedCopy> copy;
+    jet::Result result;
+    const bool waited = RunShowingProgress(ConvertingText(path), [&](std::stop_token stop) {
+        stamp = StampOf(path, stop);
+        if (stamp && !(before && before->digest == stamp->digest && before->size == stamp->size))
+            copy = ConvertedCopy::Make(path, stop, result);
+    });
+    if (!waited)
+        return {QString(), nullptr, jet::Outcome::Cancelled};
+    if (!stamp) {
+        TraceError(QStringLiteral("Converting %1: the file cannot be read").arg(path));
+        return {QString(), nullptr, jet::Outcome::Damaged};
+    }
+    if (!copy && result.done()) {   // unchanged since it was converted, or found damaged
+        const Made& earlier = found->second;
+        if (earlier.copy)
+            return {earlier.copy->Path(), earlier.copy, jet::Outcome::Done};
+        return {QString(), nullptr, earlier.result.outcome};
+    }
+    if (!copy) {
+        TraceError(QStringLiteral("Converting %1: %2").arg(path, result.why));
+        // A full disk, a missing converter may be mended by the next try; the file's damage not.
+        if (result.outcome == jet::Outcome::Damaged)
+            made[key] = {*stamp, nullptr, result};
+        else
+            made.erase(key);
+        return {QString(), nullptr, result.outcome};
+    }
+    made[key] = {*stamp, copy, result};
+    return {copy->Path(), copy, jet::Outcome::Done};
+}
+
+void SayNotReadable(const QString& path, const Readable& readable)
+{
+    SayNotConverted(path, readable.outcome, QDir::tempPath());
 }
 
 QString DatafileToOpen(const QString& path)
@@ -101,40 +354,91 @@ QString DatafileToOpen(const QString& path)
     Trace(QStringLiteral("jetfiles.DatafileToOpen ") + path);
     const QFileInfo jetFile(path);
     const QString jetName = jetFile.fileName();
-    const QString copyName = jetFile.completeBaseName() + QStringLiteral(" (converted).tlm");
+    const QString base = jetFile.completeBaseName();
     const bool besideWritable = QFileInfo(jetFile.absolutePath()).isWritable();
     // Beside the Jet file; where that folder cannot be written, where the user was offered to
     // keep it the first time.
-    QString target = JoinPath(besideWritable ? jetFile.absolutePath() : GetDataPath(), copyName);
+    const QString folder = besideWritable ? jetFile.absolutePath() : GetDataPath();
 
-    if (QFileInfo(target).isFile() && !SameFile(target, path)) {
-        Say({QStringLiteral("%1 was converted before.").arg(jetName),
-             QStringLiteral("Its analysis opens from the converted file:"), Native(target),
-             QStringLiteral("%1 itself is left as it was.").arg(jetName)},
-            ui::Icon::Information);
-        return Native(target);
-    }
-    if (!besideWritable) {
-        target = AskConvertedFileName(jetName, target);
-        if (target.isEmpty() || SameFile(target, path))
-            return {};
-    }
-    if (!QFileInfo(QFileInfo(target).absolutePath()).isWritable()) {
-        Say({QStringLiteral("Unable to save file."),
-             QStringLiteral("The folder %1 cannot be written.").arg(Native(QFileInfo(target).absolutePath()))});
+    std::optional<SourceStamp> stamp;
+    if (!RunShowingProgress(QStringLiteral("Reading %1...").arg(jetName),
+                            [&](std::stop_token stop) { stamp = StampOf(path, stop); }))
         return {};
+    if (!stamp) {
+        TraceError(QStringLiteral("Converting %1: the file cannot be read").arg(path));
+        SayCannotRead(path);
+        return {};
+    }
+    // Copies made from the file as it was before stay as the user left them.
+    QStringList earlier;
+    for (const QString& copy : CopiesIn(folder, base)) {
+        if (SameFile(copy, path))
+            continue;
+        if (MadeFrom(copy, path, *stamp)) {
+            Say({QStringLiteral("%1 was converted before.").arg(jetName),
+                 QStringLiteral("Its analysis opens from the converted file:"), Native(copy),
+                 QStringLiteral("%1 itself is left as it was.").arg(jetName)},
+                ui::Icon::Information);
+            return Native(copy);
+        }
+        earlier << copy;
     }
 
     // The copy is made under a name of its own and takes its name only once the upgrade's
     // questions are answered: a Cancel leaves nothing behind, and a file the user agreed to
-    // replace is replaced only then.
-    const QString part = target + QStringLiteral(".part");
-    RemoveDatafile(part);
-    if (!Convert(path, part))
+    // replace is replaced only then. Another window that opens the file meanwhile finds the
+    // name taken and is told.
+    std::optional<QLockFile> lock;
+    QString target;
+    if (besideWritable) {
+        target = FreeCopyPathTaken(folder, base, lock);
+    } else {
+        target = AskConvertedFileName(jetName, FreeCopyPath(folder, base));
+        if (target.isEmpty() || SameFile(target, path))
+            return {};
+        if (!QFileInfo(QFileInfo(target).absolutePath()).isWritable()) {
+            Say({QStringLiteral("Unable to save file."),
+                 QStringLiteral("The folder %1 cannot be written.").arg(Native(QFileInfo(target).absolutePath()))});
+            return {};
+        }
+        if (!TakeName(target, lock))
+            target.clear();
+    }
+    if (target.isEmpty()) {
+        Say({QStringLiteral("%1 is being converted in another window.").arg(jetName),
+             QStringLiteral("Open it again once that conversion is done.")},
+            ui::Icon::Information);
         return {};
+    }
+    const QString part = target + QStringLiteral(".part");
+    RemoveDatafile(part);   // left by a conversion that never ended: the name is ours now
+    jet::Result result;
+    if (!RunShowingProgress(ConvertingText(path),
+                            [&](std::stop_token stop) { result = jet::ConvertToSqlite(path, part, {}, stop); })) {
+        RemoveDatafile(part);
+        return {};
+    }
+    if (!result.done()) {
+        TraceError(QStringLiteral("Converting %1: %2").arg(path, result.why));
+        SayNotConverted(path, result.outcome, QFileInfo(target).absolutePath());
+        return {};
+    }
+
     if (gDatabase())
         CloseDatafile();
-    const bool accepted = OpenDatafile(part);
+    bool accepted = OpenDatafile(part);
+    if (accepted) {
+        try {
+            Property_Set(kConvertedFrom, stamp->Record());
+        } catch (const dao::Error& e) {
+            TraceError(QStringLiteral("Converting %1: %2").arg(path, e.message()));
+            accepted = false;
+            if (e.kind() == dao::Error::Kind::DiskFull)
+                SayNotConverted(path, jet::Outcome::DiskFull, QFileInfo(target).absolutePath());
+            else
+                Say({QStringLiteral("Unable to save file.")});
+        }
+    }
     if (gDatabase())
         CloseDatafile();
     if (!accepted || !Rename(part, target)) {
@@ -143,10 +447,20 @@ QString DatafileToOpen(const QString& path)
         RemoveDatafile(part);
         return {};
     }
-    Say({QStringLiteral("%1 was made with an earlier version of Tolmar Rude.").arg(jetName),
-         QStringLiteral("Its analysis has been converted into a new file, which opens now:"), Native(target),
-         QStringLiteral("%1 itself is left as it was.").arg(jetName)},
-        ui::Icon::Information);
+    QStringList told;
+    if (earlier.isEmpty()) {
+        told << QStringLiteral("%1 was made with an earlier version of Tolmar Rude.").arg(jetName)
+             << QStringLiteral("Its analysis has been converted into a new file, which opens now:");
+    } else {
+        told << QStringLiteral("%1 has changed since it was converted to:").arg(jetName) << Native(earlier.last())
+             << QStringLiteral("That file is left as it was.")
+             << QStringLiteral("The analysis %1 holds now has been converted into a new file, which opens now:").arg(jetName);
+    }
+    told << Native(target);
+    if (!result.shortTables.isEmpty())
+        told << ShortTableLines(result.shortTables) << QStringLiteral("The new file holds the rows that could be read.");
+    told << QStringLiteral("%1 itself is left as it was.").arg(jetName);
+    Say(told, ui::Icon::Information);
     return Native(target);
 }
 

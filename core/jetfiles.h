@@ -2,41 +2,65 @@
 
 // Files the users hold from earlier versions are Jet databases: data files of every older
 // format and Prep files of the companion setup program. The program reads them through an
-// SQLite copy and never writes to them.
+// SQLite copy and never writes to them. The conversion runs off the window's thread, which
+// keeps painting while the user sees its progress with a Cancel button.
+
+#include "platform/jet/convert.h"
 
 #include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <stop_token>
 
 namespace core {
 
 // The data file to open for the one chosen: the file itself when it is no Jet database. For a
-// Jet database, its converted copy "<name> (converted).tlm": the one made before, or one made
+// Jet database, its converted copy "<name> (converted).tlm": the one made before from the file
+// as it is now (each copy keeps the size and digest of the file it was made from), or one made
 // now beside it (in a folder the user chooses when that folder cannot be written), on which
 // the upgrade's questions are asked before it takes that name; the user is told where the
-// analysis is. "" when nothing is to be opened: the user cancelled, or the file cannot be
-// converted (told), and no new file is left behind. Making a copy closes the open data file.
+// analysis is. A copy made from the file as it was before is left as it is: the new one takes
+// the next free name, "<name> (converted 2).tlm" and on. "" when nothing is to be opened: the
+// user cancelled, another window is converting the file, or the file cannot be converted
+// (told), and no new file is left behind. Making a copy closes the open data file.
 QString DatafileToOpen(const QString& path);
 
-// A temporary SQLite copy of a Jet database, removed with this object.
+// A temporary SQLite copy of a Jet database, removed with its last holder.
 class ConvertedCopy {
 public:
-    // Null when the file cannot be converted; the reason goes to the error log.
-    static std::unique_ptr<ConvertedCopy> Make(const QString& jetPath);
+    // Converts the Jet database into a new copy; null, with the reason in result, when it cannot.
+    static std::shared_ptr<const ConvertedCopy> Make(const QString& jetPath, std::stop_token stop, jet::Result& result);
     QString Path() const { return mPath; }
+    // The tables that came up a row short: their rows read are all the copy holds.
+    const QList<jet::ShortTable>& ShortTables() const { return mShortTables; }
 
 private:
     ConvertedCopy() = default;
     QTemporaryDir mFolder;
     QString mPath;
+    QList<jet::ShortTable> mShortTables;
 };
 
-// The SQLite file to read for path: path itself, or for a Jet database a temporary copy, kept
-// in copy; "" when the Jet database cannot be converted (the reason is in the error log).
-QString ReadableFile(const QString& path, std::unique_ptr<ConvertedCopy>& copy);
+// How a file is read.
+struct Readable {
+    QString path;                                // "" when it cannot be read
+    std::shared_ptr<const ConvertedCopy> copy;   // for a Jet database, the copy read: keep it while reading
+    jet::Outcome outcome = jet::Outcome::Done;   // why there is nothing to read
+};
+
+// The SQLite file to read for path: path itself, or for a Jet database a temporary copy, made
+// once while the file stays as it is (a damaged file is not tried again until it changes). The
+// user sees the conversion's progress and may cancel it; nothing else is told (the reason goes
+// to the error log): SayNotReadable tells why there is nothing to read.
+Readable ReadableFile(const QString& path);
+// Tells the user why the Jet database at path gave nothing to read; nothing when they cancelled.
+void SayNotReadable(const QString& path, const Readable& readable);
 
 // "<file name> cannot be read: it is damaged or not a database."
 void SayCannotRead(const QString& path);
+
+// The lines that tell which tables of a converted file came up short.
+QStringList ShortTableLines(const QList<jet::ShortTable>& tables);
 
 } // namespace core

@@ -12,8 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace core {
 
@@ -196,8 +199,7 @@ void SayOpenError(const dao::Error& e, const QString& path)
              QStringLiteral("It cannot be opened.")});
         break;
     case dao::Error::Kind::DiskFull:
-        Say({QStringLiteral("The file %1 cannot be opened: the disk it is on is full.").arg(path),
-             QStringLiteral("Nothing in it has been changed. Free some space on that disk, and open it again.")});
+        SayDiskFull(path);
         break;
     case dao::Error::Kind::NotFound:
         Say({QStringLiteral("The file %1 cannot be found.").arg(path), QStringLiteral("It cannot be opened.")});
@@ -265,6 +267,27 @@ QString Absolute(const QString& path)
 
 } // namespace
 
+bool PermittedToRead(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    return errno != EACCES && errno != EPERM;
+}
+
+void SayDiskFull(const QString& path)
+{
+    Say({QStringLiteral("The file %1 cannot be opened: the disk it is on is full.").arg(path),
+         QStringLiteral("Nothing in it has been changed. Free some space on that disk, and open it again.")});
+}
+
+void SayNoPermissionToRead(const QString& path)
+{
+    Say({QStringLiteral("You do not have permission to read the file %1.").arg(path), QStringLiteral("It cannot be opened.")});
+}
+
 dao::Database* gDatabase() { return gDb.get(); }
 dao::Recordset* gProperties() { return gProps.get(); }
 bool gFileOpen() { return gOpen; }
@@ -284,6 +307,12 @@ bool OpenDatafile(const QString& path, bool wholeCheckLater)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
         Say({QStringLiteral("The file %1 cannot be found.").arg(path), QStringLiteral("It cannot be opened.")});
+        return false;
+    }
+    // Told as it is: a file that may not be read would otherwise pass for a read-only one, or
+    // for no data file at all.
+    if (info.isFile() && !PermittedToRead(path)) {
+        SayNoPermissionToRead(path);
         return false;
     }
     if (!info.isFile() || !LooksLikeDatabase(path)) {

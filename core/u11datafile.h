@@ -59,6 +59,13 @@ OpenResult QueryNewDatafile();
 OpenResult SaveAsDatafile();
 void CloseDatafile();
 
+// Whether the file may be opened for reading: false only when permission is refused.
+bool PermittedToRead(const QString& path);
+// The messages for a file that cannot be opened because its disk is full, or because the user
+// may not read it; path as the user chose it.
+void SayDiskFull(const QString& path);
+void SayNoPermissionToRead(const QString& path);
+
 // File name of the open file without its folder, from "FullFileName".
 QString GetDatafileTitle();
 // Key of the last row in "PrimaryKey" order; 0 for an empty table.

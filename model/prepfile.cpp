@@ -1,6 +1,7 @@
 #include "model/prepfile.h"
 
 #include "core/jetfiles.h"
+#include "core/u11datafile.h"
 #include "core/u13folders.h"
 #include "core/u19rowdata.h"
 #include "core/u91trace.h"
@@ -46,15 +47,20 @@ QList<PrepFileEntry> BuildFCDFileList(const QString& folder)
     QList<PrepFileEntry> list;
     const QStringList names =
         QDir(folder).entryList({QStringLiteral("*.fcd")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    bool cancelled = false;
     for (const QString& name : names) {
         core::Trace(QStringLiteral("  ") + name);
         PrepFileEntry entry{name, QString()};
         try {
-            std::unique_ptr<core::ConvertedCopy> copy;
-            const QString file = core::ReadableFile(core::JoinPath(folder, name), copy);
-            if (file.isEmpty())
+            const QString path = core::JoinPath(folder, name);
+            // One Cancel stops the conversions of the list: its files can still be opened one by one.
+            if (cancelled && jet::IsJetFile(path))
+                throw dao::Error(dao::Error::Kind::Generic, QStringLiteral("The conversion was cancelled"));
+            const core::Readable readable = core::ReadableFile(path);
+            cancelled = readable.outcome == jet::Outcome::Cancelled;
+            if (readable.path.isEmpty())
                 throw dao::Error(dao::Error::Kind::NotDatabase, QStringLiteral("The Jet database cannot be converted"));
-            auto db = dao::Database::Open(file, {.exclusive = false, .readOnly = true});
+            auto db = dao::Database::Open(readable.path, {.exclusive = false, .readOnly = true});
             auto rs = db->OpenTable(kProperties);
             rs->SetIndex(QStringLiteral("PrimaryKey"));
             rs->Seek(QStringLiteral("UnitName"));
@@ -78,13 +84,20 @@ std::unique_ptr<PrepFile> PrepFile::Open(const QString& path)
     core::TraceStart(QStringLiteral("frm12Import.OpenFCDFile"));
     std::unique_ptr<PrepFile> prep(new PrepFile);
     prep->mPath = path;
-    // A Jet Prep file is read through its SQLite copy, with every check below.
-    const QString file = core::ReadableFile(path, prep->mCopy);
-    if (file.isEmpty()) {
-        core::SayCannotRead(path);
+    if (!core::PermittedToRead(path)) {
+        core::SayNoPermissionToRead(path);
         core::TraceFinished(QStringLiteral("Unsuccesful OpenFCDFile ") + path);
         return nullptr;
     }
+    // A Jet Prep file is read through its SQLite copy, with every check below.
+    const core::Readable readable = core::ReadableFile(path);
+    if (readable.path.isEmpty()) {
+        core::SayNotReadable(path, readable);
+        core::TraceFinished(QStringLiteral("Unsuccesful OpenFCDFile ") + path);
+        return nullptr;
+    }
+    prep->mCopy = readable.copy;
+    const QString file = readable.path;
     try {
         // Read-only, and held: no writer can change the file while it is shown.
         prep->mDb = dao::Database::Open(file, {.exclusive = true, .readOnly = true});
@@ -97,6 +110,11 @@ std::unique_ptr<PrepFile> PrepFile::Open(const QString& path)
             return nullptr;
         }
         prep->Read();
+        if (prep->mCopy && !prep->mCopy->ShortTables().isEmpty())
+            ui::MsgBox(ui::Lines(QStringList{QStringLiteral("%1 could not be read whole.").arg(prep->FileName())} +
+                                 core::ShortTableLines(prep->mCopy->ShortTables()) +
+                                 QStringList{QStringLiteral("What could be read is offered for import.")}),
+                       ui::Buttons::OK, ui::Icon::Information);
     } catch (const dao::Error& e) {
         core::Trace(QStringLiteral("  ") + e.message());
         prep->Close();

@@ -4,7 +4,7 @@
 // in the costs folder. The reader never writes to a Prep file: older layouts are taken as they
 // are, in memory, so that a file on a read-only share or one another program still uses is
 // never changed by looking at it. A Prep file of the companion setup program, a Jet database,
-// is read through a temporary SQLite copy of it.
+// is read through a temporary SQLite copy of it, made once while the file stays as it is.
 
 #include <QHash>
 #include <QList>
@@ -32,7 +32,8 @@ struct PrepFileEntry {
 };
 
 // The Prep files of folder, sorted by name. Each is opened read-only and shared, only to read
-// its unit name; a file that cannot be read is listed with an empty one and a trace warning.
+// its unit name; a file that cannot be read is listed with an empty one and a trace warning, as
+// are the Jet files left once the user cancels the conversion of one.
 QList<PrepFileEntry> BuildFCDFileList(const QString& folder);
 
 // A resource management area and its objectives (plain text).
@@ -111,7 +112,7 @@ private:
 
     QString mPath;
     QString mFormatID;
-    std::unique_ptr<core::ConvertedCopy> mCopy;   // what a Jet Prep file is read through
+    std::shared_ptr<const core::ConvertedCopy> mCopy;   // what a Jet Prep file is read through
     std::unique_ptr<dao::Database> mDb;
     QList<PrepArea> mAreas;
     QList<PrepZone> mZones;

@@ -47,9 +47,9 @@ void Convert()
 {
     const QString out = gFiles->dir.filePath(QStringLiteral("convert.sqlite"));
     QFile::remove(out);
-    const QString why = jet::ConvertToSqlite(gFiles->jet, out);
-    if (!why.isEmpty()) {
-        std::fprintf(stderr, "conversion failed: %s\n", qPrintable(why));
+    const jet::Result result = jet::ConvertToSqlite(gFiles->jet, out);
+    if (!result.done()) {
+        std::fprintf(stderr, "conversion failed: %s\n", qPrintable(result.why));
         std::abort();
     }
 }
@@ -108,7 +108,7 @@ void Prepare(ui::ScriptedPrompter& prompter)
     list.waitForFinished(-1);
     f.tables = QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString copy = f.dir.filePath(QStringLiteral("converted.tlm"));
-    if (f.tables.isEmpty() || !jet::ConvertToSqlite(f.jet, copy).isEmpty()) {
+    if (f.tables.isEmpty() || !jet::ConvertToSqlite(f.jet, copy).done()) {
         f.problem = QStringLiteral("the fixture cannot be read");
         return;
     }

@@ -2,11 +2,14 @@
 //
 // Run by the program (jet::ConvertToSqlite) in a process of its own, so that a damaged file
 // that crashes or hangs the reader takes only this process down. Exit 0 when the copy is
-// written; 1 when the Jet file cannot be read, with the reason on the standard error; 2 when
-// called wrongly.
+// written, with a line "short <rows> <counted> <table>" on the standard output for each table
+// that came up a row short (the table's name percent-encoded); otherwise the reason on the
+// standard error and exit 1 when the Jet file cannot be read, 3 when the copy's disk is full,
+// 4 when the copy cannot be written otherwise, and 2 when called wrongly.
 
 #include "platform/jet/jetreader.h"
 
+#include <QByteArray>
 #include <QFile>
 
 #include <cstring>
@@ -25,6 +28,18 @@ void Report(int fd, const char* text)
     (void)written;
 }
 
+// The descriptor's stream, kept for this program's own lines, and the stream itself sent nowhere.
+int Keep(int fd)
+{
+    const int kept = ::dup(fd);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere >= 0) {
+        ::dup2(nowhere, fd);
+        ::close(nowhere);
+    }
+    return kept;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -34,15 +49,19 @@ int main(int argc, char** argv)
         return 2;
     }
     // mdbtools writes a warning for every oddity it meets, as many as a damaged file has; the
-    // program reads only the one line of reason, so the rest goes nowhere.
-    const int report = ::dup(2);
-    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (nowhere >= 0) {
-        ::dup2(nowhere, 2);
-        ::close(nowhere);
-    }
+    // program reads only this program's own lines, so the rest goes nowhere.
+    const int report = Keep(2);
+    const int out = Keep(1);
     try {
-        jet::ConvertFile(QFile::decodeName(argv[1]), QFile::decodeName(argv[2]));
+        const QList<jet::ShortTable> shortTables = jet::ConvertFile(QFile::decodeName(argv[1]), QFile::decodeName(argv[2]));
+        for (const jet::ShortTable& table : shortTables) {
+            const QByteArray line = "short " + QByteArray::number(table.rows) + ' ' + QByteArray::number(table.counted) +
+                                    ' ' + table.name.toUtf8().toPercentEncoding() + '\n';
+            Report(out, line.constData());
+        }
+    } catch (const jet::WriteError& e) {
+        Report(report, e.what());
+        return e.diskFull() ? 3 : 4;
     } catch (const std::exception& e) {
         Report(report, e.what());
         return 1;

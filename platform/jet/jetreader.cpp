@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,31 @@ constexpr quint32 kMemoOnePage = 0x40;   // the memo's bytes are one row of anot
 [[noreturn]] void Damaged(const QString& what)
 {
     Fail(QStringLiteral("damaged: %1").arg(what));
+}
+
+[[noreturn]] void CannotWrite(const QString& why, bool diskFull)
+{
+    throw WriteError(QStringLiteral("cannot write the copy: %1").arg(why).toStdString(), diskFull);
+}
+
+// A failed write of the copy; SQLite reports a full disk as such only for a short write, so the
+// system's own error is looked at too.
+[[noreturn]] void CannotWrite(sqlite3* db, int rc)
+{
+    const int error = sqlite3_system_errno(db);
+    CannotWrite(QString::fromUtf8(sqlite3_errmsg(db)), (rc & 0xff) == SQLITE_FULL || error == ENOSPC || error == EDQUOT);
+}
+
+[[noreturn]] void CannotWrite(const dao::Error& e)
+{
+    CannotWrite(e.message(), e.kind() == dao::Error::Kind::DiskFull);
+}
+
+// mdbtools walks a table's pages by its page map without looking whether there is one: a
+// map's first byte is its kind, and each kind then needs at least a page number.
+bool HasPageMap(const MdbTableDef* table)
+{
+    return table->usage_map && table->map_sz >= 5;
 }
 
 quint32 Le32(const unsigned char* p)
@@ -91,7 +117,8 @@ QString Quoted(const QString& name)
 class Converter {
 public:
     Converter(MdbHandle* mdb, const QString& sqlitePath);
-    void Run();
+    // Returns the tables that came up a row short.
+    QList<ShortTable> Run();
 
 private:
     std::vector<MdbCatalogEntry> UserTables();
@@ -109,6 +136,7 @@ private:
     QString mPath;
     std::unique_ptr<dao::Database> mOut;
     bool mJet3 = false;
+    QList<ShortTable> mShortTables;
 };
 
 Converter::Converter(MdbHandle* mdb, const QString& sqlitePath) : mMdb(mdb), mPath(sqlitePath)
@@ -118,12 +146,9 @@ Converter::Converter(MdbHandle* mdb, const QString& sqlitePath) : mMdb(mdb), mPa
 
 void Converter::Exec(const char* sql)
 {
-    char* error = nullptr;
-    if (sqlite3_exec(mOut->handle(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : "?");
-        sqlite3_free(error);
-        Fail(QStringLiteral("cannot write the copy: %1").arg(message));
-    }
+    const int rc = sqlite3_exec(mOut->handle(), sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        CannotWrite(mOut->handle(), rc);
 }
 
 // The user tables, read from the catalog table MSysObjects. mdb_read_catalog would do it, but it
@@ -139,6 +164,8 @@ std::vector<MdbCatalogEntry> Converter::UserTables()
     Table table(mdb_read_table(&catalog));
     if (!table || !mdb_read_columns(table.get()))
         Damaged(QStringLiteral("no catalog"));
+    if (!HasPageMap(table.get()))
+        Damaged(QStringLiteral("the page map of the catalog"));
     // mdbtools writes a bound text value up to its bind size, whatever the column holds.
     std::vector<QByteArray> bound(4, QByteArray(qsizetype(mMdb->bind_size) + 1, '\0'));
     const char* names[] = {"Id", "Name", "Type", "Flags"};
@@ -160,13 +187,13 @@ std::vector<MdbCatalogEntry> Converter::UserTables()
     return tables;
 }
 
-void Converter::Run()
+QList<ShortTable> Converter::Run()
 {
     std::vector<MdbCatalogEntry> tables = UserTables();
     try {
         mOut = dao::Database::Create(mPath);
     } catch (const dao::Error& e) {
-        Fail(e.message());
+        CannotWrite(e);
     }
     // The copy is new and is removed whole when anything fails, so it needs no journal; it is
     // made durable once, at the end.
@@ -177,16 +204,23 @@ void Converter::Run()
     for (MdbCatalogEntry& entry : tables)
         ConvertTable(&entry);
     Exec("COMMIT");
-    mOut->Close();
+    try {
+        mOut->Close();
+    } catch (const dao::Error& e) {
+        CannotWrite(e);
+    }
     if (mPath != QLatin1String(":memory:")) {
         const int fd = ::open(QFile::encodeName(mPath).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 || ::fsync(fd) != 0) {
+            const int error = errno;
             if (fd >= 0)
                 ::close(fd);
-            throw ReadError("cannot write the copy to disk");
+            CannotWrite(QStringLiteral("%1 to disk").arg(QString::fromLocal8Bit(std::strerror(error))),
+                        error == ENOSPC || error == EDQUOT);
         }
         ::close(fd);
     }
+    return mShortTables;
 }
 
 QList<Column> Converter::Columns(MdbTableDef* table) const
@@ -301,6 +335,8 @@ void Converter::ConvertTable(MdbCatalogEntry* entry)
             mOut->CreateIndex(name, indexName, fields, false, index->flags & MDB_IDX_UNIQUE);
         }
     } catch (const dao::Error& e) {
+        if (e.kind() == dao::Error::Kind::DiskFull)
+            CannotWrite(e);
         // Two rows with one key, two tables or columns of one name: Jet allows neither.
         Damaged(QStringLiteral("%1: %2").arg(name, e.message()));
     }
@@ -317,12 +353,11 @@ void Converter::CopyRows(MdbTableDef* table, const QList<Column>& columns, const
                                .arg(Quoted(name), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")))
                                .toUtf8();
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(mOut->handle(), sql.constData(), -1, &raw, nullptr) != SQLITE_OK)
-        Fail(QStringLiteral("cannot write %1: %2").arg(name, QString::fromUtf8(sqlite3_errmsg(mOut->handle()))));
+    if (const int rc = sqlite3_prepare_v2(mOut->handle(), sql.constData(), -1, &raw, nullptr); rc != SQLITE_OK)
+        CannotWrite(mOut->handle(), rc);
     Statement insert(raw);
 
-    // mdbtools walks the table's pages by its page map without looking whether there is one.
-    if (!table->usage_map || table->map_sz < 1)
+    if (!HasPageMap(table))
         Damaged(QStringLiteral("the page map of %1").arg(name));
     std::vector<MdbField> fields(table->num_cols);
     unsigned count = 0;
@@ -347,16 +382,18 @@ void Converter::CopyRows(MdbTableDef* table, const QList<Column>& columns, const
         sqlite3_reset(insert.get());
         sqlite3_clear_bindings(insert.get());
         if (rc != SQLITE_DONE) {
-            const QString why = QString::fromUtf8(sqlite3_errmsg(mOut->handle()));
             if ((rc & 0xff) == SQLITE_CONSTRAINT)
-                Damaged(QStringLiteral("%1: %2").arg(name, why));
-            Fail(QStringLiteral("cannot write %1: %2").arg(name, why));
+                Damaged(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(sqlite3_errmsg(mOut->handle()))));
+            CannotWrite(mOut->handle(), rc);
         }
         ++count;
     }
     // Rows on a page that was lost (zeroed, overwritten) are simply not found by the walk; the
-    // table's own count tells.
-    if (count != table->num_rows)
+    // table's own count tells. One row fewer is the count Jet leaves when it stops between a
+    // table's rows and its count: the rows read are all there is, and the user is told.
+    if (count + 1 == table->num_rows)
+        mShortTables.append({name, qint64(count), qint64(table->num_rows)});
+    else if (count != table->num_rows)
         Damaged(QStringLiteral("%1 holds %2 rows of the %3 it counts").arg(name).arg(count).arg(table->num_rows));
 }
 
@@ -530,27 +567,27 @@ void Converter::BindValue(sqlite3_stmt* st, int at, const Column& column, const 
     }
 }
 
-void Convert(MdbHandle* mdb, const QString& sqlitePath)
+QList<ShortTable> Convert(MdbHandle* mdb, const QString& sqlitePath)
 {
     if (!mdb)
         throw ReadError("not a Jet database");
     Handle handle(mdb);
-    Converter(mdb, sqlitePath).Run();
+    return Converter(mdb, sqlitePath).Run();
 }
 
 } // namespace
 
-void ConvertFile(const QString& jetPath, const QString& sqlitePath)
+QList<ShortTable> ConvertFile(const QString& jetPath, const QString& sqlitePath)
 {
     if (!QFileInfo(jetPath).isFile())
         throw ReadError("no such file");
     // MDB_NOFLAGS: read-only, the file is never written.
-    Convert(mdb_open(QFile::encodeName(jetPath).constData(), MDB_NOFLAGS), sqlitePath);
+    return Convert(mdb_open(QFile::encodeName(jetPath).constData(), MDB_NOFLAGS), sqlitePath);
 }
 
-void ConvertBuffer(const void* data, std::size_t size, const QString& sqlitePath)
+QList<ShortTable> ConvertBuffer(const void* data, std::size_t size, const QString& sqlitePath)
 {
-    Convert(mdb_open_buffer(const_cast<void*>(data), size, MDB_NOFLAGS), sqlitePath);
+    return Convert(mdb_open_buffer(const_cast<void*>(data), size, MDB_NOFLAGS), sqlitePath);
 }
 
 } // namespace jet

@@ -1,6 +1,8 @@
 #include "platform/ui/prompter.h"
 #include "platform/ui/scriptedprompter.h"
 
+#include <QThread>
+
 namespace ui {
 
 namespace {
@@ -13,6 +15,17 @@ public:
 SilentPrompter gSilent;
 Prompter* gPrompter = &gSilent;
 } // namespace
+
+// How often a wait with nothing to show looks whether the task has finished.
+constexpr int kWaitPollMs = 5;
+
+bool Prompter::wait(const Progress& progress, const std::function<bool()>& finished)
+{
+    (void)progress;
+    while (!finished())
+        QThread::msleep(kWaitPollMs);
+    return true;
+}
 
 Prompter& prompter() { return *gPrompter; }
 
@@ -61,6 +74,17 @@ PrintChoice ScriptedPrompter::choosePrinter(const PrintDialog& dialog)
 {
     mPrintDialogs.append(dialog);
     return Next(mPrints, PrintChoice());
+}
+
+bool ScriptedPrompter::wait(const Progress& progress, const std::function<bool()>& finished)
+{
+    mWaits.append(progress);
+    const std::function<void()> meanwhile = Next(mMeanwhile, std::function<void()>());
+    if (meanwhile)
+        meanwhile();
+    if (Next(mCancels, false))
+        return false;
+    return Prompter::wait(progress, finished);
 }
 
 } // namespace ui

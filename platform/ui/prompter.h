@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace ui {
 
 // Every message box and file dialog of the program goes through the one installed Prompter,
@@ -41,6 +43,12 @@ struct PrintDialog {
     QString fileName;         // the PDF file proposed when the pages go to a file and none is named
 };
 
+// A task running on another thread: the busy indicator's text, with a Cancel button.
+struct Progress {
+    QString text;          // "Converting Smith Fire.tlm..."
+    QString title = kProgramTitle;
+};
+
 struct PrintChoice {
     bool accepted = false;
     QString fileName;   // printing to a PDF file: its name; "" for a printer
@@ -58,6 +66,10 @@ public:
         (void)dialog;
         return {};
     }
+    // Waits until finished answers true, showing the progress with a Cancel button to a user
+    // when the wait is long; the program's windows go on painting meanwhile, but take no input.
+    // False when the user cancelled first. A prompter with nothing to show just waits.
+    virtual bool wait(const Progress& progress, const std::function<bool()>& finished);
 };
 
 // The installed prompter. Before one is installed a silent one answers every message with its

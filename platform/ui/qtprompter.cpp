@@ -1,22 +1,32 @@
 #include "platform/ui/qtprompter.h"
 
 #include "platform/ui/printersetup.h"
+#include "platform/ui/userinputblock.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
+
+#include <optional>
 
 #include "platform/ui/screen.h"
 
 namespace ui {
 
 namespace {
+
+// A task that ends this soon shows the wait cursor only.
+constexpr int kProgressAfterMs = 400;
+constexpr int kFinishedPollMs = 25;
 
 struct ButtonMap {
     Answer answer;
@@ -145,6 +155,36 @@ PrintChoice QtPrompter::choosePrinter(const PrintDialog& dialog)
 {
     ArrowWhileAsking arrow;
     return SharedPrinter().choose(dialog, mParent);
+}
+
+bool QtPrompter::wait(const Progress& progress, const std::function<bool()>& finished)
+{
+    if (finished())
+        return true;
+    // The windows keep painting; only the box takes the user's input, once it shows.
+    UserInputBlock block;
+    QProgressDialog box(progress.text, QProgressDialog::tr("Cancel"), 0, 0, mParent);   // no steps: busy
+    box.setWindowTitle(progress.title);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.reset();   // shown by the timer below, with the arrow to press Cancel with
+    std::optional<ArrowWhileAsking> arrow;
+    QEventLoop loop;
+    QTimer show;
+    show.setSingleShot(true);
+    QObject::connect(&show, &QTimer::timeout, &box, [&] {
+        arrow.emplace();
+        box.show();
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (finished())
+            loop.quit();
+    });
+    QObject::connect(&box, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    show.start(kProgressAfterMs);
+    poll.start(kFinishedPollMs);
+    loop.exec();
+    return !box.wasCanceled();
 }
 
 } // namespace ui

@@ -16,6 +16,7 @@ public:
     Answer ask(const Message& message) override;
     QString chooseFile(const FileDialog& dialog) override;
     PrintChoice choosePrinter(const PrintDialog& dialog) override;
+    bool wait(const Progress& progress, const std::function<bool()>& finished) override;
 
 private:
     QWidget* mParent;

@@ -2,7 +2,10 @@
 
 #include "core/u91trace.h"
 #include "platform/dao/dao.h"
+#include "platform/jet/convert.h"
+#include "support/jetfixtures.h"
 #include "support/prepfixture.h"
+#include "support/rerun.h"
 
 #include <QFile>
 #include <QMap>
@@ -239,4 +242,131 @@ TEST_F(PrepFileTest, AnOpenPrepFileKeepsWritersOutButNotReaders)
     EXPECT_NE(lock("held.fcd"), nullptr);
 }
 
+class JetPrepFileTest : public PrepFileTest {
+protected:
+    void TearDown() override
+    {
+        jet::SetConverterPath(QString());
+        PrepFileTest::TearDown();
+    }
+    QString writeJet(const QString& name, const QByteArray& bytes)
+    {
+        return jettest::Write(core::JoinPath(costs(), name), bytes);
+    }
+    // The program's converter, run through a script that counts its runs.
+    void countConversions()
+    {
+        const QString script = core::JoinPath(tempDir(), "counting");
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\necho run >> '%1'\nexec '%2' \"$@\"\n")
+                       .arg(core::JoinPath(tempDir(), "runs"), jet::ConverterPath())
+                       .toUtf8());
+        file.close();
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::ExeOwner);
+        jet::SetConverterPath(script);
+    }
+    int conversions() const { return int(FileBytes(core::JoinPath(tempDir(), "runs")).count('\n')); }
+};
+
+// Each visit of Import Data lists the Prep files and opens one: a Jet Prep file is converted
+// once while it stays as it is, a damaged one refused once, and a replaced one converted anew.
+TEST_F(JetPrepFileTest, AJetPrepFileIsConvertedOnceWhileItStaysAsItIs)
+{
+    const QString jet = writeJet("Cedar Basin.fcd", jettest::Fixture("Cedar Basin.fcd"));
+    const QString broken = writeJet("Broken.fcd", jettest::Fixture("Red Mesa.fcd").left(2 * jettest::kJet4Page));
+    countConversions();
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(visit);
+        EXPECT_EQ(BuildFCDFileList(costs()),
+                  QList<PrepFileEntry>({{"Broken.fcd", ""}, {"Cedar Basin.fcd", "Cedar Basin Ranger District"}}));
+        auto prep = PrepFile::Open(jet);
+        ASSERT_NE(prep, nullptr);
+        EXPECT_EQ(prep->Areas().size(), 4);
+        prep.reset();
+        prompter.clear();
+        EXPECT_EQ(PrepFile::Open(broken), nullptr);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text, "Broken.fcd cannot be read: it is damaged or not a database.");
+    }
+    EXPECT_EQ(conversions(), 2);
+
+    writeJet("Cedar Basin.fcd", jettest::Fixture("Red Mesa.fcd"));
+    EXPECT_EQ(BuildFCDFileList(costs()).value(1), PrepFileEntry({"Cedar Basin.fcd", "Red Mesa Field Office"}));
+    EXPECT_EQ(conversions(), 3);
+}
+
+// One Cancel while the list is built stops the conversions of its Jet files; each is still
+// converted when the user opens it.
+TEST_F(JetPrepFileTest, OneCancelStopsTheConversionsOfTheList)
+{
+    writeJet("Cedar Basin.fcd", jettest::Fixture("Cedar Basin.fcd"));
+    const QString redMesa = writeJet("Red Mesa.fcd", jettest::Fixture("Red Mesa.fcd"));
+    prompter.cancelWait();
+    EXPECT_EQ(BuildFCDFileList(costs()), QList<PrepFileEntry>({{"Cedar Basin.fcd", ""}, {"Red Mesa.fcd", ""}}));
+    ASSERT_EQ(prompter.waits().size(), 1);
+    EXPECT_EQ(prompter.waits()[0].text, "Converting Cedar Basin.fcd...");
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(QDir(costs()).entryList(QDir::Files), QStringList({"Cedar Basin.fcd", "Red Mesa.fcd"}));
+
+    auto prep = PrepFile::Open(redMesa);
+    ASSERT_NE(prep, nullptr);
+    EXPECT_FALSE(prep->Zones().isEmpty());
+    EXPECT_EQ(prompter.waits().size(), 2);
+}
+
+// A table one row short of its count is offered with the rows it holds, and named.
+TEST_F(JetPrepFileTest, ATableARowShortIsOfferedWithTheRowsItHolds)
+{
+    QByteArray bytes = jettest::Fixture("Cedar Basin.fcd");
+    const int definition = jettest::OwnerOf(bytes, jettest::PageHolding(bytes, "Cedar Creek Municipal Watershed"));
+    const qsizetype count = qsizetype(definition) * jettest::kJet4Page + 16;
+    ASSERT_EQ(jettest::Le32(bytes, count), 4u);   // the areas of data/prep/cedarbasin.sql
+    jettest::PutLe32(bytes, count, 5);
+    auto prep = PrepFile::Open(writeJet("Cedar Basin.fcd", bytes));
+    ASSERT_NE(prep, nullptr);
+    EXPECT_EQ(prep->Areas().size(), 4);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text, "Cedar Basin.fcd could not be read whole.\r\n"
+                                           "Its table ManagementGoals came up short: 4 of the 5 rows it counts could be read.\r\n"
+                                           "What could be read is offered for import.");
+    EXPECT_EQ(prompter.messages()[0].icon, ui::Icon::Information);
+}
+
+// The copy of a Jet Prep file goes to the temporary folder: a full disk there is told as one.
+TEST_F(JetPrepFileTest, AFullTemporaryDiskIsToldAsOne)
+{
+    const QString disk = core::JoinPath(tempDir(), "disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    TOLMAR_RERUN_ON_SMALL_DISK(disk, 16 * 1024);
+    qputenv("TMPDIR", QFile::encodeName(testsupport::SmallDiskFolder()));
+    const QString jet = writeJet("Cedar Basin.fcd", jettest::Fixture("Cedar Basin.fcd"));
+    EXPECT_EQ(PrepFile::Open(jet), nullptr);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text,
+              QStringLiteral("The file %1 cannot be opened: the disk of the folder %2 is full.\r\n"
+                             "Nothing in it has been changed. Free some space on that disk, and open it again.")
+                  .arg(jet, testsupport::SmallDiskFolder()));
+    EXPECT_TRUE(QDir(testsupport::SmallDiskFolder()).isEmpty());
+}
+
+// A Prep file the user may not read is told as such, not as a file of another kind.
+TEST_F(JetPrepFileTest, APrepFileThatMayNotBeReadIsToldSo)
+{
+    TOLMAR_RERUN_UNPRIVILEGED();
+    const QStringList paths = {writePrep("Kestrel.fcd"), writeJet("Cedar Basin.fcd", jettest::Fixture("Cedar Basin.fcd"))};
+    for (const QString& path : paths)
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+    EXPECT_EQ(BuildFCDFileList(costs()), QList<PrepFileEntry>({{"Cedar Basin.fcd", ""}, {"Kestrel.fcd", ""}}));
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        prompter.clear();
+        EXPECT_EQ(PrepFile::Open(path), nullptr);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text,
+                  QStringLiteral("You do not have permission to read the file %1.\r\nIt cannot be opened.").arg(path));
+    }
+}
+
 } // namespace
+

@@ -66,7 +66,8 @@ TEST_F(JetShellTest, AJetDataFileOpensAsTheSameAnalysisAsItsSource)
     EXPECT_EQ(core::gDatabase()->Path(), native);
     core::CloseDatafile();
 
-    const QStringList skip{"FullFileName"};
+    // The copy also keeps the Jet file it was made from.
+    const QStringList skip{"FullFileName", "ConvertedFrom"};
     EXPECT_EQ(jettest::Describe(copy, skip), jettest::Describe(native, skip));
     EXPECT_EQ(FileBytes(jet), before);
 }

@@ -3,17 +3,21 @@
 
 #include "oldfiles.h"
 
+#include "core/jetfiles.h"
 #include "core/u11datafile.h"
 #include "core/u13folders.h"
 #include "core/u14properties.h"
+#include "platform/jet/convert.h"
 #include "platform/ui/scriptedprompter.h"
 #include "support/immutable.h"
 #include "support/jetfixtures.h"
+#include "support/rerun.h"
 #include "upgrade/upgrader.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +46,7 @@ protected:
             core::CloseDatafile();
         core::SetUpgrader(nullptr);
         core::SetAppPath(QString());
+        jet::SetConverterPath(QString());
     }
 
     // A Jet data file of format "4.00.00" in the folder.
@@ -66,9 +71,31 @@ protected:
         prompter.answer(ui::Answer::Yes);
     }
 
+    // A converter that has begun its copy and never ends, in the place of the program's own.
+    void convertForEver()
+    {
+        const QString path = dir.filePath(QStringLiteral("endless"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n: > \"$2\"\nexec sleep 600\n");
+        file.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+        jet::SetConverterPath(path);
+    }
+    // Waits until the file is there: what the user sees meanwhile is the conversion's progress.
+    static void WaitFor(const QString& path)
+    {
+        while (!QFileInfo::exists(path))
+            QThread::msleep(5);
+    }
+
     QTemporaryDir dir;
     ui::ScriptedPrompter prompter;
 };
+
+const QString kTold = QStringLiteral("Smith Fire.tlm was made with an earlier version of Tolmar Rude.\r\n"
+                                     "Its analysis has been converted into a new file, which opens now:\r\n%1\r\n"
+                                     "Smith Fire.tlm itself is left as it was.");
 
 TEST_F(JetDataFiles, TheFirstOpenConvertsBesideTheFileAndTheNextOpensThatCopy)
 {
@@ -82,10 +109,7 @@ TEST_F(JetDataFiles, TheFirstOpenConvertsBesideTheFileAndTheNextOpensThatCopy)
     EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("Convert to Tolmar Rude 06 File?"));
     EXPECT_EQ(prompter.messages()[1].title, QStringLiteral("Convert to Tolmar Advanced?"));
     const ui::Message& told = prompter.messages()[2];
-    EXPECT_EQ(told.text, QStringLiteral("Smith Fire.tlm was made with an earlier version of Tolmar Rude.\r\n"
-                                        "Its analysis has been converted into a new file, which opens now:\r\n%1\r\n"
-                                        "Smith Fire.tlm itself is left as it was.")
-                             .arg(copy));
+    EXPECT_EQ(told.text, kTold.arg(copy));
     EXPECT_EQ(told.icon, ui::Icon::Information);
     EXPECT_EQ(core::gDatabase()->Path(), copy);
     EXPECT_EQ(core::Property_Get(QStringLiteral("FullFileName")), copy);
@@ -206,4 +230,209 @@ TEST_F(JetDataFiles, AJetFileThatCannotBeReadIsToldAndLeftAsItWas)
     }
 }
 
+// A Jet file replaced by a newer, different analysis is converted again: its copy takes the next
+// name, and the copy of the analysis before stays as the user left it. A Jet file whose bytes
+// stay the same is the same file, whatever its time.
+TEST_F(JetDataFiles, AReplacedJetFileIsConvertedAgainBesideTheFirstCopy)
+{
+    const QString jet = jetFile(QStringLiteral("share"));
+    const QString first = QDir::toNativeSeparators(dir.filePath(QStringLiteral("share/Smith Fire (converted).tlm")));
+    const QString second = QDir::toNativeSeparators(dir.filePath(QStringLiteral("share/Smith Fire (converted 2).tlm")));
+    agreeToUpgrade();
+    ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+    ASSERT_EQ(core::gDatabase()->Path(), first);
+    core::CloseDatafile();
+    const QByteArray firstBytes = FileBytes(first);
+
+    jettest::Write(jet, jettest::Fixture(QStringLiteral("format-04.01.01.tlm")));
+    prompter.clear();
+    agreeToUpgrade();
+    ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+    EXPECT_EQ(core::gDatabase()->Path(), second);
+    ASSERT_EQ(prompter.messages().size(), 3);
+    EXPECT_EQ(prompter.messages()[2].text,
+              QStringLiteral("Smith Fire.tlm has changed since it was converted to:\r\n%1\r\nThat file is left as it was.\r\n"
+                             "The analysis Smith Fire.tlm holds now has been converted into a new file, which opens now:\r\n"
+                             "%2\r\nSmith Fire.tlm itself is left as it was.")
+                  .arg(first, second));
+    core::CloseDatafile();
+    EXPECT_EQ(FileBytes(first), firstBytes);
+    EXPECT_EQ(files(QStringLiteral("share")),
+              (QStringList{"Smith Fire (converted 2).tlm", "Smith Fire (converted).tlm", "Smith Fire.tlm"}));
+
+    QFile touched(jet);
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+    touched.close();
+    prompter.clear();
+    ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+    EXPECT_EQ(core::gDatabase()->Path(), second);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].text.startsWith("Smith Fire.tlm was converted before.\r\n"
+                                                       "Its analysis opens from the converted file:\r\n" + second));
+}
+
+// A copy made before copies kept the file they were made from goes by the times of the two:
+// it opens until the Jet file changes after it.
+TEST_F(JetDataFiles, ACopyWithoutItsRecordOpensUntilTheJetFileChangesAfterIt)
+{
+    const QString jet = jetFile(QStringLiteral("share"));
+    const QString first = QDir::toNativeSeparators(dir.filePath(QStringLiteral("share/Smith Fire (converted).tlm")));
+    agreeToUpgrade();
+    ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+    core::gDatabase()->Execute(QStringLiteral("DELETE FROM Properties WHERE Property = 'ConvertedFrom'"));
+    core::CloseDatafile();
+    const auto setTime = [](const QString& path, const QDateTime& time) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+    setTime(jet, now.addDays(-2));
+    setTime(first, now.addDays(-1));
+    prompter.clear();
+    ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+    EXPECT_EQ(core::gDatabase()->Path(), first);
+    core::CloseDatafile();
+
+    setTime(jet, now.addDays(1));
+    prompter.clear();
+    agreeToUpgrade();
+    ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+    EXPECT_EQ(core::gDatabase()->Path(),
+              QDir::toNativeSeparators(dir.filePath(QStringLiteral("share/Smith Fire (converted 2).tlm"))));
+}
+
+// A second window opening the Jet file while the first converts it is told so, and leaves the
+// first one's conversion alone.
+TEST_F(JetDataFiles, ASecondOpenerIsToldOfTheConversionUnderWay)
+{
+    const QString jet = jetFile(QStringLiteral("share"));
+    const QString part = dir.filePath(QStringLiteral("share/Smith Fire (converted).tlm.part"));
+    QString secondOpened = QStringLiteral("not asked");
+    prompter.duringWait({});   // reading the file
+    prompter.duringWait([&] {
+        WaitFor(part);
+        secondOpened = core::DatafileToOpen(jet);
+        EXPECT_TRUE(QFileInfo::exists(part));
+    });
+    prompter.answer(ui::Answer::OK);   // the second window's message
+    agreeToUpgrade();
+    ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+    EXPECT_EQ(secondOpened, QString());
+    ASSERT_EQ(prompter.messages().size(), 4);
+    EXPECT_EQ(prompter.messages()[0].text, QStringLiteral("Smith Fire.tlm is being converted in another window.\r\n"
+                                                          "Open it again once that conversion is done."));
+    const QString copy = QDir::toNativeSeparators(dir.filePath(QStringLiteral("share/Smith Fire (converted).tlm")));
+    EXPECT_EQ(prompter.messages()[3].text, kTold.arg(copy));
+    EXPECT_EQ(core::gDatabase()->Path(), copy);
+    core::CloseDatafile();
+    EXPECT_EQ(files(QStringLiteral("share")), (QStringList{"Smith Fire (converted).tlm", "Smith Fire.tlm"}));
+}
+
+// Cancel while the converter runs: it is stopped, and nothing of it is left.
+TEST_F(JetDataFiles, CancelDuringTheConversionLeavesNothing)
+{
+    const QString jet = jetFile(QStringLiteral("share"));
+    const QByteArray before = FileBytes(jet);
+    convertForEver();
+    prompter.duringWait({});   // reading the file
+    prompter.duringWait([this] { WaitFor(dir.filePath(QStringLiteral("share/Smith Fire (converted).tlm.part"))); }, true);
+    EXPECT_EQ(openByDialog(jet), core::OpenResult::Failed);
+    ASSERT_EQ(prompter.waits().size(), 2);
+    EXPECT_EQ(prompter.waits()[1].text, QStringLiteral("Converting Smith Fire.tlm..."));
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(files(QStringLiteral("share")), QStringList{"Smith Fire.tlm"});
+    EXPECT_EQ(FileBytes(jet), before);
+}
+
+// A disk too full for the copy is told as the full disk it is, not as a damaged file.
+TEST_F(JetDataFiles, AFullDiskIsToldAsOne)
+{
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    // The Jet file and 64 KB more: far less than its copy takes.
+    TOLMAR_RERUN_ON_SMALL_DISK(disk, 593920 + 64 * 1024);
+    const QString jet = jettest::Write(QDir(testsupport::SmallDiskFolder()).filePath(QStringLiteral("Smith Fire.tlm")),
+                                       jettest::Fixture(QStringLiteral("format-4.00.00.tlm")));
+    const QByteArray before = FileBytes(jet);
+    const QString full = QStringLiteral("The file %1 cannot be opened: the disk it is on is full.\r\n"
+                                        "Nothing in it has been changed. Free some space on that disk, and open it again.")
+                             .arg(jet);
+    EXPECT_EQ(openByDialog(jet), core::OpenResult::Failed);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text, full);
+    EXPECT_EQ(QDir(testsupport::SmallDiskFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Smith Fire.tlm"});
+
+    // With no room left at all, not even for the mark that a conversion is under way.
+    QFile filler(QDir(testsupport::SmallDiskFolder()).filePath(QStringLiteral("filler")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    while (filler.write(QByteArray(4096, 'x')) == 4096 && filler.flush()) {
+    }
+    filler.close();
+    prompter.clear();
+    EXPECT_EQ(openByDialog(jet), core::OpenResult::Failed);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text, full);
+    EXPECT_EQ(QDir(testsupport::SmallDiskFolder()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"filler", "Smith Fire.tlm"}));
+    EXPECT_EQ(FileBytes(jet), before);
+}
+
+// Without the converter beside the program, the user hears that a part of it is missing.
+TEST_F(JetDataFiles, AMissingConverterIsToldAsAMissingPartOfTheProgram)
+{
+    const QString jet = jetFile(QStringLiteral("share"));
+    const QString converter = dir.filePath(QStringLiteral("program/tolmar_jetconvert"));
+    jet::SetConverterPath(converter);
+    EXPECT_EQ(openByDialog(jet), core::OpenResult::Failed);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text,
+              QStringLiteral("The file %1 cannot be opened: a part of Tolmar Advanced is missing.\r\n"
+                             "The program that reads the files of earlier versions should be here:\r\n%2\r\n"
+                             "Install Tolmar Advanced again.")
+                  .arg(jet, converter));
+    EXPECT_EQ(prompter.messages()[0].icon, ui::Icon::Critical);
+    EXPECT_EQ(files(QStringLiteral("share")), QStringList{"Smith Fire.tlm"});
+}
+
+// A table one row short of its count opens with the rows it has, and the user is told which.
+TEST_F(JetDataFiles, ATableARowShortOpensAndIsNamed)
+{
+    QByteArray bytes = jettest::Fixture(QStringLiteral("format-4.00.00.tlm"));
+    const int definition = jettest::OwnerOf(bytes, jettest::PageHolding(bytes, QStringLiteral("DataFormatID")));
+    jettest::PutLe32(bytes, qsizetype(definition) * jettest::kJet4Page + 16, 20);   // 19 rows
+    const QString jet = jettest::Write(dir.filePath(QStringLiteral("share/Smith Fire.tlm")), bytes);
+    agreeToUpgrade();
+    ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+    ASSERT_EQ(prompter.messages().size(), 3);
+    EXPECT_EQ(prompter.messages()[2].text,
+              QStringLiteral("Smith Fire.tlm was made with an earlier version of Tolmar Rude.\r\n"
+                             "Its analysis has been converted into a new file, which opens now:\r\n%1\r\n"
+                             "Its table Properties came up short: 19 of the 20 rows it counts could be read.\r\n"
+                             "The new file holds the rows that could be read.\r\n"
+                             "Smith Fire.tlm itself is left as it was.")
+                  .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("share/Smith Fire (converted).tlm")))));
+}
+
+// A data file the user may not read is told as such, whatever kind of file it is.
+TEST_F(JetDataFiles, AFileThatMayNotBeReadIsToldSo)
+{
+    TOLMAR_RERUN_UNPRIVILEGED();
+    const QString native = dir.filePath(QStringLiteral("share/Jones Fire.tlm"));
+    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("TLM.new")), native));
+    const QString jet = jetFile(QStringLiteral("share"));
+    for (const QString& path : {native, jet}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+        prompter.clear();
+        EXPECT_EQ(openByDialog(path), core::OpenResult::Failed);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text,
+                  QStringLiteral("You do not have permission to read the file %1.\r\nIt cannot be opened.").arg(path));
+    }
+    EXPECT_EQ(files(QStringLiteral("share")), (QStringList{"Jones Fire.tlm", "Smith Fire.tlm"}));
+}
+
 } // namespace
+

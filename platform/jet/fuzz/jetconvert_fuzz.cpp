@@ -1,5 +1,5 @@
 // libFuzzer entry: any bytes read as a Jet database must convert or be refused with
-// jet::ReadError. Anything else (a crash, another exception, a hang, a leak) is a finding.
+// jet::ReadError (or jet::WriteError, when the copy in memory outgrows the fuzzer's limit). Anything else (a crash, another exception, a hang, a leak) is a finding.
 #include "platform/jet/jetreader.h"
 
 #include <cstddef>
@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         jet::ConvertBuffer(data, size, QStringLiteral(":memory:"));
     } catch (const jet::ReadError&) {
+    } catch (const jet::WriteError&) {
     }
     return 0;
 }

@@ -4,15 +4,19 @@
 #include "platform/jet/convert.h"
 #include "support/fixturefiles.h"
 #include "support/jetfixtures.h"
+#include "support/rerun.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using jettest::Describe;
 using jettest::Fixture;
@@ -44,14 +48,27 @@ const Source kSources[] = {
 class JetConvert : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { jet::SetConverterPath(QString()); }
+
+    // A shell script that runs in the converter's place.
+    QString standIn(const QString& name, const QString& body)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("#!/bin/sh\n" + body.toUtf8() + "\n");
+        file.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
 
     // The fixture's copy, converted; "" when the conversion failed.
     QString Converted(const QString& jetPath)
     {
         const QString copy = dir.filePath(QFileInfo(jetPath).fileName() + QStringLiteral(".sqlite"));
-        const QString why = jet::ConvertToSqlite(jetPath, copy);
-        EXPECT_EQ(why, QString());
-        return why.isEmpty() ? copy : QString();
+        const jet::Result result = jet::ConvertToSqlite(jetPath, copy);
+        EXPECT_EQ(result.why, QString());
+        return result.done() ? copy : QString();
     }
 
     QTemporaryDir dir;
@@ -141,7 +158,7 @@ TEST_F(JetConvert, DamagedPropertiesAreNotRead)
     ASSERT_GT(damaged, 0);
     const QString path = jettest::Write(dir.filePath(QStringLiteral("properties.mdb")), bytes);
     const QString copy = dir.filePath(QStringLiteral("properties.sqlite"));
-    ASSERT_EQ(jet::ConvertToSqlite(path, copy, {.seconds = 5}), QString());
+    ASSERT_EQ(jet::ConvertToSqlite(path, copy, {.seconds = 5}).why, QString());
     auto db = dao::Database::Open(copy, {.exclusive = false, .readOnly = true});
     EXPECT_EQ(db->OpenTable(QStringLiteral("Table1"))->RecordCount(), 2);
 }
@@ -223,6 +240,15 @@ TEST_F(JetConvert, HostileFilesAreRefusedAndLeftAsTheyWere)
              return jettest::WithLongMemo(base, QStringLiteral("Last section"),
                                           {QByteArray(4000, 'a'), QByteArray(4000, 'b'), QByteArray(4000, 'c')}, true);
          }},
+        {"a row count two above the rows",
+         [&] {
+             QByteArray file = base;
+             const qsizetype count = qsizetype(definition) * jettest::kJet4Page + 16;
+             jettest::PutLe32(file, count, jettest::Le32(file, count) + 2);
+             return file;
+         }},
+        // Found by fuzzing: the reader library crashed on it in the catalog's rows.
+        {"a Jet 3 file whose catalog has no page map", [] { return Fixture(QStringLiteral("hostile/null-page-map.mdb")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,10 +256,126 @@ TEST_F(JetConvert, HostileFilesAreRefusedAndLeftAsTheyWere)
         const QString path = jettest::Write(dir.filePath(QStringLiteral("hostile.tlm")), bytes);
         const QString copy = dir.filePath(QStringLiteral("hostile.sqlite"));
         // Refused by the reader, not left to crash or run out of time.
-        EXPECT_TRUE(jet::ConvertToSqlite(path, copy, {.seconds = 10}).startsWith("the converter refused it"));
+        const jet::Result result = jet::ConvertToSqlite(path, copy, {.seconds = 10});
+        EXPECT_EQ(result.outcome, jet::Outcome::Damaged);
+        EXPECT_TRUE(result.why.startsWith("the converter refused it")) << result.why.toStdString();
         EXPECT_FALSE(QFileInfo::exists(copy));
         EXPECT_EQ(FileBytes(path), bytes);
     }
+}
+
+// A table whose count is one above the rows it holds, as Jet leaves it when it stops between
+// writing the rows and the count: the rows are taken, and the table is named.
+TEST_F(JetConvert, ATableARowShortOfItsCountIsTakenAndNamed)
+{
+    QByteArray bytes = Fixture(QStringLiteral("format-4.00.00.tlm"));
+    const int definition = jettest::OwnerOf(bytes, jettest::PageHolding(bytes, QStringLiteral("DataFormatID")));
+    ASSERT_GT(definition, 2);
+    const qsizetype count = qsizetype(definition) * jettest::kJet4Page + 16;
+    ASSERT_EQ(jettest::Le32(bytes, count), 19u);   // the rows of Properties in format-4.00.00.sql
+    jettest::PutLe32(bytes, count, 20);
+    const QString path = jettest::Write(dir.filePath(QStringLiteral("short.tlm")), bytes);
+    const QString copy = dir.filePath(QStringLiteral("short.sqlite"));
+
+    const jet::Result result = jet::ConvertToSqlite(path, copy);
+    ASSERT_EQ(result.outcome, jet::Outcome::Done) << result.why.toStdString();
+    EXPECT_EQ(result.shortTables, (QList<jet::ShortTable>{{QStringLiteral("Properties"), 19, 20}}));
+    const QString source = WriteScriptedDatabase(dir.filePath(QStringLiteral("source.sqlite")),
+                                                 {kCommon, QStringLiteral("tests/fixtures/format-4.00.00.sql")});
+    EXPECT_EQ(Describe(copy), Describe(source));
+    EXPECT_EQ(FileBytes(path), bytes);
+}
+
+// Each way a conversion fails is told apart, so that the user hears what happened; no copy is
+// left by any.
+TEST_F(JetConvert, EachFailureIsToldForWhatItIs)
+{
+    const QString jetPath = jettest::Write(dir.filePath(QStringLiteral("Smith Fire.tlm")),
+                                           Fixture(QStringLiteral("format-4.00.00.tlm")));
+    struct Case {
+        const char* name;
+        QString converter;   // "" the program's own
+        QString copy;
+        jet::Outcome outcome;
+        const char* why;     // how the reason for the log begins
+    };
+    const Case cases[] = {
+        {"the converter missing", dir.filePath(QStringLiteral("nowhere/tolmar_jetconvert")),
+         dir.filePath(QStringLiteral("a.sqlite")), jet::Outcome::NoConverter, "the converter "},
+        {"a library of the converter missing",
+         standIn(QStringLiteral("no-library"), QStringLiteral("echo 'error while loading shared libraries: libmdb.so.3' >&2; exit 127")),
+         dir.filePath(QStringLiteral("b.sqlite")), jet::Outcome::NoConverter, "the converter cannot run: error while loading"},
+        {"the converter crashing", standIn(QStringLiteral("crashing"), QStringLiteral(": > \"$2\"; kill -SEGV $$")), dir.filePath(QStringLiteral("c.sqlite")),
+         jet::Outcome::Damaged, "the converter crashed"},
+        {"a copy that cannot be written", QString(), dir.filePath(QStringLiteral("no such folder/d.sqlite")),
+         jet::Outcome::CannotWrite, "cannot write the copy: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        jet::SetConverterPath(c.converter);
+        const jet::Result result = jet::ConvertToSqlite(jetPath, c.copy, {.seconds = 10});
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_TRUE(result.why.startsWith(QString::fromUtf8(c.why))) << result.why.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.copy));
+    }
+}
+
+// A full disk is a full disk, not a damaged file: the copy goes to a file system of 64 KB.
+TEST_F(JetConvert, AFullDiskIsToldAsOne)
+{
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    TOLMAR_RERUN_ON_SMALL_DISK(disk, 64 * 1024);
+    const QString jetPath = jettest::Write(dir.filePath(QStringLiteral("Smith Fire.tlm")),
+                                           Fixture(QStringLiteral("format-4.00.00.tlm")));
+    const QString copy = QDir(testsupport::SmallDiskFolder()).filePath(QStringLiteral("Smith Fire.sqlite"));
+    const jet::Result result = jet::ConvertToSqlite(jetPath, copy);
+    EXPECT_EQ(result.outcome, jet::Outcome::DiskFull) << result.why.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_TRUE(QDir(testsupport::SmallDiskFolder()).isEmpty());
+}
+
+// A sparse file is limited by the space it takes, not by its size: its holes read as zeros.
+TEST_F(JetConvert, ASparseFileIsLimitedByTheSpaceItTakes)
+{
+    const QByteArray bytes = Fixture(QStringLiteral("TLM-06.01.01.tlm"));
+    ASSERT_EQ(bytes.size(), 425984);
+    const QString whole = jettest::Write(dir.filePath(QStringLiteral("whole.tlm")), bytes);
+    const QString sparse = jettest::Write(dir.filePath(QStringLiteral("sparse.tlm")), bytes);
+    ASSERT_TRUE(QFile(sparse).resize(qint64(200) << 20));
+
+    const jet::Limits limits = jet::LimitsFor(sparse);
+    EXPECT_EQ(limits.seconds, 20);
+    EXPECT_EQ(limits.copyBytes, 68812800);   // 64 MB and four times the 425,984 bytes it holds
+    EXPECT_EQ(jet::LimitsFor(sparse, {.seconds = 5, .copyBytes = 1000}).seconds, 5);
+
+    const QString sparseCopy = Converted(sparse);
+    const QString wholeCopy = Converted(whole);
+    ASSERT_FALSE(sparseCopy.isEmpty());
+    ASSERT_FALSE(wholeCopy.isEmpty());
+    EXPECT_EQ(Describe(sparseCopy), Describe(wholeCopy));
+}
+
+// A stop ends the converter under way, and its copy goes with it.
+TEST_F(JetConvert, AStopEndsTheConverterAndLeavesNoCopy)
+{
+    const QString jetPath = jettest::Write(dir.filePath(QStringLiteral("Smith Fire.tlm")),
+                                           Fixture(QStringLiteral("format-4.00.00.tlm")));
+    const QString copy = dir.filePath(QStringLiteral("copy.sqlite"));
+    // A converter that has begun its copy and never ends.
+    jet::SetConverterPath(standIn(QStringLiteral("endless"), QStringLiteral(": > \"$2\"; exec sleep 600")));
+    std::stop_source stop;
+    std::atomic<bool> converting = true;
+    std::thread user([&] {
+        while (converting && !QFileInfo::exists(copy))
+            QThread::msleep(5);
+        stop.request_stop();
+    });
+    const jet::Result result = jet::ConvertToSqlite(jetPath, copy, {}, stop.get_token());
+    converting = false;
+    user.join();
+    EXPECT_EQ(result.outcome, jet::Outcome::Cancelled);
+    EXPECT_FALSE(QFileInfo::exists(copy));
 }
 
 } // namespace

@@ -4,9 +4,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace ui;
 
@@ -132,3 +138,83 @@ TEST(QtPrompter, AShortMessageLeavesItsTitleWhole)
         EXPECT_GE(width, needs) << title.toStdString();
     }
 }
+
+namespace {
+
+// The program's window behind a conversion: a button, and a count of its paints.
+struct Window : QWidget {
+    Window()
+    {
+        button = new QPushButton(QStringLiteral("Open"), this);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+        show();
+    }
+    QPushButton* button;
+    int clicks = 0;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+// Once the progress box shows: notes what it shows, and presses Escape on it.
+struct EscapeOnProgress {
+    QString title, text, cancel;
+    int paintsBefore = -1;
+    explicit EscapeOnProgress(Window& window)
+    {
+        auto* poll = new QTimer(window.button);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, &window] {
+            auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll->stop();
+            title = box->windowTitle();
+            text = box->labelText();
+            if (auto* button = box->findChild<QPushButton*>())
+                cancel = button->text();
+            // The window behind goes on painting, and takes no click.
+            paintsBefore = window.paints;
+            window.update();
+            QTest::mouseClick(window.button, Qt::LeftButton);
+            QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Escape); });
+        });
+        poll->start(10);
+    }
+};
+
+} // namespace
+
+// A long task shows its progress with a Cancel button; Escape cancels it, and meanwhile the
+// window behind keeps painting but takes no input.
+TEST(QtPrompter, AWaitShowsItsProgressAndEscapeCancelsIt)
+{
+    Window window;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EscapeOnProgress user(window);
+    QtPrompter prompter(&window);
+    const bool waited = prompter.wait({QStringLiteral("Converting Smith Fire.tlm...")}, [] { return false; });
+    EXPECT_FALSE(waited);
+    EXPECT_EQ(user.title, QStringLiteral("Tolmar Advanced"));
+    EXPECT_EQ(user.text, QStringLiteral("Converting Smith Fire.tlm..."));
+    EXPECT_EQ(user.cancel, QStringLiteral("Cancel"));
+    EXPECT_GT(window.paints, user.paintsBefore);
+    EXPECT_EQ(window.clicks, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    EXPECT_EQ(window.clicks, 1);
+}
+
+// A task that ends on another thread ends the wait, which answers that it was not cancelled.
+TEST(QtPrompter, AWaitEndsWhenItsTaskHasFinished)
+{
+    std::atomic<bool> finished = false;
+    std::thread task([&finished] { finished = true; });
+    QtPrompter prompter;
+    EXPECT_TRUE(prompter.wait({QStringLiteral("Converting Smith Fire.tlm...")}, [&finished] { return finished.load(); }));
+    task.join();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
