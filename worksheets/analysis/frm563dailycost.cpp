@@ -47,8 +47,7 @@ QString DaysText(qint64 days) { return QStringLiteral("x  ") + QString::number(d
 
 } // namespace
 
-frm563DailyCost::frm563DailyCost(model::c53Outcome* startOutcome, QWidget* parent)
-    : ModalDialog(QStringLiteral("frm563DailyCost"), parent), mStart(startOutcome)
+frm563DailyCost::frm563DailyCost(QWidget* parent) : ModalDialog(QStringLiteral("frm563DailyCost"), parent)
 {
     setWindowTitle(QStringLiteral("Estimate Cost based on Daily Rate"));
     grdOutcomes = new grid::Grid(this);
@@ -121,10 +120,7 @@ void frm563DailyCost::Setup()
     ShowOutcomeTimes(*grdOutcomes);
     ShowDailyCosts();
     WidenColumnsToTexts(*grdOutcomes);
-    const int row = StartRow(*grdOutcomes, mStart);
-    mCurrent = row > 0 ? grdOutcomes->rowObject<model::c53Outcome>(row) : nullptr;
-    if (row > 0)
-        grdOutcomes->setCurrentCell(row, 0);
+    mCurrent = OpenOnFirstOutcome(*grdOutcomes);
     ShowOutcomeDailyCost();
 }
 

@@ -21,13 +21,16 @@ protected:
     }
     model::c53Outcome* Outcome(int n) { return model::OutcomeRows().at(n - 1).outcome.get(); }
 
+    // Opens the dialog as the worksheet does; with n, then moves to the outcome of row n.
     template <class Dialog>
-    Dialog& Open(std::unique_ptr<Dialog>& dialog, int n)
+    Dialog& Open(std::unique_ptr<Dialog>& dialog, int n = 0)
     {
-        dialog = std::make_unique<Dialog>(Outcome(n));
+        dialog = std::make_unique<Dialog>();
         dialog->Setup();
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
+        if (n > 0)
+            dialog->grdOutcomes->setCurrentCell(n, 0);
         return *dialog;
     }
     float StoredCost(int fmuKey, int bracket)
@@ -45,7 +48,7 @@ protected:
 TEST_F(CostPerAcreTest, TheFromOfABracketFollowsThePreviousTo)
 {
     BuildWithoutFMUs();
-    Open(whole, 1);
+    Open(whole);
     grid::Grid& g = *whole->grdCosts;
     EXPECT_EQ(whole->windowTitle(), "Suppression cost based on fire size");
     EXPECT_EQ(g.text(2, 0), "0");
@@ -89,10 +92,10 @@ TEST_F(CostPerAcreTest, OutcomeCostsFollowTheTableAsItIsTyped)
         table->SaveChanges();
         testsupport::ClearModelCaches();
     }
-    Open(whole, 2);
+    Open(whole);
     grid::Grid& g = *whole->grdCosts;
     grid::Grid& outcomes = *whole->grdOutcomes;
-    EXPECT_EQ(outcomes.row(), 2);   // the outcome chosen on the worksheet
+    EXPECT_EQ(outcomes.row(), 0);   // one table for every outcome: none is chosen
     EXPECT_EQ(g.text(2, 1), "");
     EXPECT_EQ(g.text(3, 0), "");
     Type(g, 2, 1, "100");

@@ -28,12 +28,15 @@ protected:
         SetOutcome(*Outcome(n), "100", contain, control);
         testsupport::ClearModelCaches();
     }
+    // Opens the dialog (on row 1) and moves to row n.
     frm563DailyCost& Open(int n)
     {
-        dialog = std::make_unique<frm563DailyCost>(Outcome(n));
+        dialog = std::make_unique<frm563DailyCost>();
         dialog->Setup();
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
+        if (n != 1)
+            dialog->grdOutcomes->setCurrentCell(n, 0);
         return *dialog;
     }
     QStringList Figures() const
