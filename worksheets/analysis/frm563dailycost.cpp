@@ -183,8 +183,9 @@ void frm563DailyCost::ShowControlCost()
 
 void frm563DailyCost::ShowTotalDailyCost()
 {
-    // The sum of the two whole-dollar costs as shown.
-    const float total = float(grid::NumericValue(lblContainCost->text())) + float(grid::NumericValue(lblControlCost->text()));
+    // The sum of the two whole-dollar costs as shown, added exactly (in single precision a sum
+    // past 16,777,216 would lose dollars the two costs show).
+    const double total = grid::NumericValue(lblContainCost->text()) + grid::NumericValue(lblControlCost->text());
     lblTotalCost->setText(Whole(total));
     const int r = grdOutcomes->findRowObject(mCurrent);
     if (r > 0)
