@@ -71,6 +71,10 @@ TEST_F(CostPerAcreTest, TheFromOfABracketFollowsThePreviousTo)
         EXPECT_EQ(g.text(2, 0), "0");
     }
     EXPECT_EQ(g.displayText(3, 0), ".31");
+    // Class 1 starts at 0 and reads so; the other Froms read in the column's format.
+    EXPECT_EQ(g.displayText(2, 0), "0");
+    Type(g, 2, 1, "1000");
+    EXPECT_EQ(g.displayText(3, 0), "1,001.00");
     EXPECT_TRUE(prompter.messages().isEmpty());
 
     // A To in the last bracket changes no From; the From column never opens.
