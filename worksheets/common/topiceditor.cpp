@@ -63,7 +63,7 @@ TopicEditor::TopicEditor(QWidget* parent, Ruler ruler, NameBox nameBox) : QWidge
     mBody = new richtext::RichTextEditor(this);
     mBody->setObjectName(QStringLiteral("txtBody"));
     mBody->setRulerVisible(ruler == Ruler::Shown);
-    mSpell = new QPushButton(tr("S&pelling..."), this);
+    mSpell = new QPushButton(tr("Spellcheck"), this);
     mSpell->setObjectName(QStringLiteral("cmdSpellcheck"));
     mSpell->setToolTip(tr("Check the spelling of the text"));
 

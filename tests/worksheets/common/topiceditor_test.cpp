@@ -107,6 +107,7 @@ TEST_F(TopicEditorTest, DisplayIsStableAcrossVisits)
 
 TEST_F(TopicEditorTest, EmptyStateDisablesBothBoxesAndSpelling)
 {
+    EXPECT_EQ(editor.spellButton()->text(), "Spellcheck");
     editor.display("Forest", richtext::kEmptyBody);
     EXPECT_FALSE(editor.isEmptyState());
     editor.showEmpty();
