@@ -26,11 +26,19 @@ int ExtremeOutcomeKey()
 
 } // namespace
 
-int FILOption()
+namespace {
+
+int OptionOf(const QString& stored)
 {
-    const int option = int(textnum::Val(core::Property_Get(kFILOptionProperty)));
+    const int option = int(textnum::Val(stored));
     return option >= 1 && option <= 3 ? option : 1;
 }
+
+} // namespace
+
+int FILOption() { return OptionOf(core::Property_Get(kFILOptionProperty)); }
+
+int GetOrAddFILOption() { return OptionOf(core::Property_GetOrAdd(kFILOptionProperty, QStringLiteral("1"))); }
 
 std::optional<std::array<int, 6>> SharedFILPortions(int leaveOutFMUKey)
 {

@@ -8,6 +8,9 @@ namespace model {
 // How far one set of FIL amounts reaches (the property "FIL option"): 1 every burn area of
 // every outcome, 2 each FMU's burn areas, 3 each outcome's own; 1 when missing or unknown.
 int FILOption();
+// The same, read as the pages that show the option read it: a file without the property gets
+// it stored as "1".
+int GetOrAddFILOption();
 
 // Under FIL option 1 the one set every burn area holds, whenever it was made: the FIL portions
 // of the shared Extreme outcome, from its row for the first FMU other than leaveOutFMUKey that

@@ -55,12 +55,10 @@ const PrepZone& CheckUnit(const PrepFile& prep, qint64 code)
                   .arg(kMaxUnitsPerZone));
     if (number < 1 || number > zone->RLCount)
         Fault(QStringLiteral("Zone %1 has no fire management unit number %2.").arg(Quoted(zone->Name)).arg(number));
+    // Only the cost rows must all be there: a resource without its NVC row imports as 0.
     const QString cost = Missing(prep.CostRows(zoneKey), kCostRows);
     if (!cost.isEmpty())
         Fault(QStringLiteral("Zone %1 lacks its cost per acre for size classes %2.").arg(Quoted(zone->Name), cost));
-    const QString nvc = Missing(prep.NVCRows(zoneKey), kNVCRows);
-    if (!nvc.isEmpty())
-        Fault(QStringLiteral("Zone %1 lacks its NVC rows for resources %2.").arg(Quoted(zone->Name), nvc));
     return *zone;
 }
 
@@ -121,11 +119,12 @@ void ImportNVCPerAcre(dao::Database& db, const PrepFile& prep, qint64 zoneKey, i
     const QMap<int, PrepNVCRow> rows = prep.NVCRows(zoneKey);
     auto rs = db.OpenTable(QStringLiteral("NVCPerAcre"));
     for (int resource = 1; resource <= kNVCRows; ++resource) {
+        const PrepNVCRow values = rows.value(resource, PrepNVCRow{});   // a missing row reads 0
         rs->AddNew();
         rs->SetField(QStringLiteral("FMZKey"), fmuKey);
         rs->SetField(QStringLiteral("ResourceNumber"), resource);
         for (int fil = 1; fil <= 6; ++fil)
-            rs->SetField(QStringLiteral("FIL%1").arg(fil), rows[resource][fil - 1]);
+            rs->SetField(QStringLiteral("FIL%1").arg(fil), values[size_t(fil - 1)]);
         rs->Update();
     }
     rs->Close();

@@ -22,12 +22,14 @@ using detail::SeekOrThrow;
 
 QString S(const char* text) { return QString::fromLatin1(text); }
 
-// An empty value on either side is no difference: the stored total then stands as it is.
-bool Differs(const QVariant& a, const QVariant& b)
+// Whether the old total stands apart from the figure of its source, so that only an entered
+// amount keeps it. An empty total leaves the source as it is; a total without a figure to match
+// it is the user's own, and kept as such.
+bool TotalStandsApart(const QVariant& total, const QVariant& figure)
 {
-    if (a.isNull() || b.isNull())
+    if (total.isNull())
         return false;
-    return a.toDouble() != b.toDouble();
+    return figure.isNull() || total.toDouble() != figure.toDouble();
 }
 
 void AddOutcomeItemFields(dao::Database& db)
@@ -67,9 +69,9 @@ void CopyOutcomeFields(dao::Database& db)
             const QVariant total = outcomes->Field(S("SuppressionCosts"));
             bool entered = true;
             if (source == core::StoredValue(core::CostSource::BySize))
-                entered = Differs(total, outcomes->Field(S("CostBySize")));
+                entered = TotalStandsApart(total, outcomes->Field(S("CostBySize")));
             else if (source == core::StoredValue(core::CostSource::ResourceList))
-                entered = Differs(total, outcomes->Field(S("ResourceCosts")));
+                entered = TotalStandsApart(total, outcomes->Field(S("ResourceCosts")));
             if (entered) {
                 outcomes->SetField(S("CostSource"), core::StoredValue(core::CostSource::Entered));
                 outcomes->SetField(S("AdjustedCost"), total);

@@ -321,6 +321,11 @@ void Grid::setCellAlignment(int row1, int col1, int row2, int col2, Qt::Alignmen
     ForRange(mModel, row1, col1, row2, col2, [&](Cell& c) { c.alignment = alignment; });
 }
 
+void Grid::setCellUnformatted(int row, int col, bool unformatted)
+{
+    ForRange(mModel, row, col, row, col, [&](Cell& c) { c.unformatted = unformatted; });
+}
+
 void Grid::setCellBackColor(int row1, int col1, int row2, int col2, const QColor& color)
 {
     ForRange(mModel, row1, col1, row2, col2, [&](Cell& c) { c.back = color; });

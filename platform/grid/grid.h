@@ -128,6 +128,8 @@ public:
     void setFixedAlignment(int col, Qt::Alignment alignment);   // header cells of the column
     // Range settings cover rows row1..row2 and columns col1..col2.
     void setCellAlignment(int row1, int col1, int row2, int col2, Qt::Alignment alignment);
+    // The cell shows its text as set, not in its column's format.
+    void setCellUnformatted(int row, int col, bool unformatted);
     void setCellBackColor(int row1, int col1, int row2, int col2, const QColor& color);
     void setCellForeColor(int row1, int col1, int row2, int col2, const QColor& color);
     QColor cellBackColor(int row, int col) const;         // invalid when not set

@@ -84,7 +84,7 @@ QString GridModel::displayText(int row, int col) const
 {
     const Cell& c = cell(row, col);
     const Column& column = mCols[size_t(col)];
-    if (column.format.isEmpty() || row < mFixedRows || c.text.isEmpty() || !IsNumericText(c.text))
+    if (column.format.isEmpty() || row < mFixedRows || c.unformatted || c.text.isEmpty() || !IsNumericText(c.text))
         return c.text;
     return FormatNumber(NumericValue(c.text), column.format);
 }

@@ -18,6 +18,7 @@ struct Cell {
     QColor fore;
     double flood = -1.0;        // bar percentage; below 0: no bar
     Qt::Alignment alignment;    // empty: the column's (or header's) alignment
+    bool unformatted = false;   // shown as set, whatever the column's format
 };
 
 struct Column {

@@ -793,6 +793,8 @@ TEST_F(AnalysisEndToEnd, AnAnalysisEnteredThroughTheWorksheetsGivesTheFiguresWor
         grid::Grid& g = *form->grdOutcomes;
         ClickCell(g, OutcomeRow(g, "B"), 0);
         testsupport::WithDialog<worksheets::frm562SRUseList>(form->cmdSRUse, [](worksheets::frm562SRUseList& d) {
+            ASSERT_EQ(d.grdOutcomes->row(), 1);   // the dialog opens on its first outcome
+            ClickCell(*d.grdOutcomes, OutcomeRow(*d.grdOutcomes, "B"), 0);
             const auto found = d.lstSRMaster->findItems("Type 2 Hand Crew", Qt::MatchContains);
             ASSERT_EQ(found.size(), 1);
             QTest::mouseClick(d.lstSRMaster->viewport(), Qt::LeftButton, {}, d.lstSRMaster->visualItemRect(found[0]).center());
@@ -812,6 +814,7 @@ TEST_F(AnalysisEndToEnd, AnAnalysisEnteredThroughTheWorksheetsGivesTheFiguresWor
 
         ClickCell(g, OutcomeRow(g, "C"), 0);
         testsupport::WithDialog<worksheets::frm563DailyCost>(form->cmdDaily, [](worksheets::frm563DailyCost& d) {
+            ClickCell(*d.grdOutcomes, OutcomeRow(*d.grdOutcomes, "C"), 0);
             Type(d.txtContain, "10000");
             Type(d.txtControl, "2000");
             EXPECT_EQ(d.lblTotalCost->text(), "38,000");

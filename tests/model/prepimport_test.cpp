@@ -2,6 +2,7 @@
 
 #include "core/g0items.h"
 #include "core/g13rmas.h"
+#include "model/c33fmu.h"
 #include "model/c51alternative.h"
 #include "model/c53outcome.h"
 #include "model/g33fmus.h"
@@ -200,8 +201,6 @@ TEST_F(PrepImportTest, AFaultLeavesTheDataFileAsItWasAndSaysWhere)
     } const cases[] = {
         {"missing cost rows", {"DELETE FROM SuppressionPerAcreCost WHERE FMZKey = 7 AND Sequence IN (4, 9)"},
          {1}, {1201, 702}, "Zone \"North\" lacks its cost per acre for size classes 4, 9."},
-        {"missing NVC row", {"DELETE FROM NVCPerAcre WHERE FMZKey = 12 AND ResourceNumber = 14"},
-         {}, {701, 1201}, "Zone \"South\" lacks its NVC rows for resources 14."},
         {"too many units", {"UPDATE FMZList SET RLCount = 150 WHERE \"Key\" = 7"},
          {2}, {703}, "Zone \"North\" claims 150 fire management units; at most 99 can be imported."},
         {"unknown zone", {}, {}, {701, 9901}, "It has no zone with the key 99."},
@@ -224,6 +223,25 @@ TEST_F(PrepImportTest, AFaultLeavesTheDataFileAsItWasAndSaysWhere)
         EXPECT_TRUE(core::GetRMAs().isEmpty());
         EXPECT_EQ(model::FMUCount(), 0);
     }
+}
+
+// A resource the Prep file has no NVC row for has no value change: the unit comes in with 0
+// in all six intensity levels of that resource, the other rows as the Prep file holds them.
+TEST_F(PrepImportTest, MissingNVCRowsImportAsZeros)
+{
+    open({"DELETE FROM NVCPerAcre WHERE FMZKey = 12 AND ResourceNumber IN (3, 14)"});
+
+    ASSERT_TRUE(ImportFromPrep(*prep, {}, {1201})) << prompter.messages().value(0).text.toStdString();
+
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    ASSERT_EQ(model::FMUCount(), 1);
+    const QStringList nvc = rows("SELECT ResourceNumber, FIL1, FIL2, FIL3, FIL4, FIL5, FIL6 FROM NVCPerAcre "
+                                 "WHERE FMZKey = ? ORDER BY ResourceNumber", {model::GetFMUs().first()->ItemKey()});
+    ASSERT_EQ(nvc.size(), 14);
+    EXPECT_EQ(nvc[1], "2|5|0|-2|-4|-18|-9");
+    EXPECT_EQ(nvc[2], "3|0|0|0|0|0|0");
+    EXPECT_EQ(nvc[12], "13|5|0|-13|-26|-51|-58.5");
+    EXPECT_EQ(nvc[13], "14|0|0|0|0|0|0");
 }
 
 TEST_F(PrepImportTest, ADatabaseErrorHalfWayRollsEverythingBack)

@@ -252,11 +252,44 @@ TEST_F(OldFile, SparseFormat393KeepsWhatItCannotRead)
     // 18 section rows fit neither layout: none is kept.
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM Items WHERE ItemKey BETWEEN 160 AND 190")).toInt(), 0);
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM ValuesAtRisk")).toInt(), 0);
-    EXPECT_EQ(Rows(QStringLiteral("SELECT ItemKey, ParentKey, CostSource FROM Outcomes")),
-              (QList<QVariantList>{{1, 0, 2}}));   // resource cost with an empty total stands
+    // A total of 30,000 under the resource list, with no resource cost to match it and no
+    // resource lines: the amount is the user's own, entered.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ItemKey, ParentKey, CostSource, AdjustedCost FROM Outcomes")),
+              (QList<QVariantList>{{1, 0, 8, 30000.0}}));
     // No category rows: the objectives root links to none rather than to a missing node 3.
     EXPECT_EQ(Rows(QStringLiteral("SELECT \"Key\", Name, ChildKey, SiblingKey FROM Objectives ORDER BY \"Key\"")),
               (QList<QVariantList>{{1, QStringLiteral("Objectives"), 0, 2}, {2, QStringLiteral("Safety"), 0, 0}}));
+}
+
+// An outcome's old total stays its cost: it is kept by a source whose own figure equals it, and
+// carried as an entered amount wherever that figure differs or is empty. An empty total leaves
+// the source as it is.
+TEST_F(OldFile, EveryOldTotalStaysTheOutcomesCost)
+{
+    const struct {
+        const char* name;
+        const char* format;
+        QString damage;
+        int outcome;
+        int source;
+        QVariant adjusted;
+    } cases[] = {
+        {"total equal to its cost by size", "4.00.00", {}, 1, 1, Null},
+        {"cost by size empty", "4.00.00", "UPDATE Outcomes SET CostBySize = NULL WHERE AlternativeKey = 0", 1, 8, 50000.0},
+        {"resource cost empty", "4.00.00",
+         "UPDATE Outcomes SET ResourceCosts = NULL WHERE AlternativeKey = 1 AND OutcomeNumber = 2", 12, 8, 8000.0},
+        {"total and figure empty", "4.00.00",
+         "UPDATE Outcomes SET CostBySize = NULL, SuppressionCosts = NULL WHERE AlternativeKey = 0", 1, 1, Null},
+        {"resource list without lines or cost", "3.93.00", {}, 1, 8, 30000.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(QString::fromLatin1(c.format), c.damage.isEmpty() ? QStringList() : QStringList{c.damage});
+        Convert(QString::fromLatin1(c.format));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT CostSource, AdjustedCost FROM Outcomes WHERE ItemKey = %1").arg(c.outcome)),
+                  (QList<QVariantList>{{c.source, c.adjusted}}));
+        Close();
+    }
 }
 
 TEST_F(OldFile, Format400WholeChain)

@@ -12,7 +12,9 @@
 
 #ifdef TOLMAR_HAVE_MODEL
 #include "model/c51alternative.h"
+#include "model/c53outcome.h"
 #include "model/g51alternatives.h"
+#include "model/g53outcomes.h"
 #endif
 
 #include <QMap>
@@ -250,6 +252,35 @@ TEST_F(OpeningOldFiles, ConvertedAlternativesComputeTheirExpectedValues)
     // 1,500 entered, 36,000 from the resource list, 90,000 entered for the Extreme outcome.
     EXPECT_FLOAT_EQ(alternative->ExpectedCost(), 21000.0f);
     model::ClearAlternatives();
+}
+
+// The old totals carried as entered amounts are the outcomes' costs in the program: the cost
+// summary, the matrix and the report show them.
+TEST_F(OpeningOldFiles, OldTotalsAreTheOutcomesCostsOnceOpened)
+{
+    const struct {
+        const char* format;
+        QMap<int, float> costs;   // outcome key -> cost
+    } cases[] = {
+        {"3.93.00", {{1, 30000.0f}}},
+        {"4.00.00", {{11, 12000.0f}, {2971, 7000.0f}, {2982, 4000.0f}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const QString path = WriteOldFile(dir.path(), QString::fromLatin1(c.format));
+        prompter.answer(ui::Answer::OK);
+        ASSERT_EQ(OpenByDialog(path), core::OpenResult::Open);
+        model::ClearAlternatives();
+        model::ClearExtremeOutcome();
+        QMap<int, float> costs;
+        for (const model::OutcomeRow& row : model::OutcomeRows())
+            if (c.costs.contains(row.outcome->ItemKey()))
+                costs.insert(row.outcome->ItemKey(), row.outcome->EstimatedCost());
+        EXPECT_EQ(costs, c.costs);
+        model::ClearAlternatives();
+        model::ClearExtremeOutcome();
+        core::CloseDatafile();
+    }
 }
 
 TEST_F(OpeningOldFiles, ConvertedFourZeroFileReadsAsAlternativesAndSelection)

@@ -33,12 +33,13 @@ void ShowCostColumn(grid::Grid& grid, int col, const std::function<float(model::
             grid.setText(r, col, grid::FormatNumber(double(figure(*o)), QStringLiteral("#,0")));
 }
 
-int StartRow(const grid::Grid& grid, const model::c53Outcome* outcome)
+model::c53Outcome* OpenOnFirstOutcome(grid::Grid& grid)
 {
-    if (grid.rows() <= grid.fixedRows())
-        return -1;
-    const int r = outcome ? grid.findRowObject(outcome) : -1;
-    return r >= grid.fixedRows() ? r : grid.fixedRows();
+    const int first = grid.fixedRows();
+    auto* outcome = grid.rows() > first ? grid.rowObject<model::c53Outcome>(first) : nullptr;
+    if (outcome)
+        grid.setCurrentCell(first, 0);
+    return outcome;
 }
 
 void SwitchOutcome(grid::Grid& grid, model::c53Outcome*& current, const std::function<void()>& save,

@@ -17,9 +17,9 @@ namespace worksheets {
 void SetupCostColumnGrid(grid::Grid& grid);
 // Column col of every data row: the row outcome's figure, formatted "#,0".
 void ShowCostColumn(grid::Grid& grid, int col, const std::function<float(model::c53Outcome&)>& figure);
-// The grid row a dialog opens on: the outcome chosen on the worksheet, or the first data row
-// when it is not listed; -1 when the grid has no data row.
-int StartRow(const grid::Grid& grid, const model::c53Outcome* outcome);
+// A cost dialog opens on its first outcome row, whatever outcome the worksheet has chosen:
+// that row becomes current and its outcome is given; none when the grid has no outcome row.
+model::c53Outcome* OpenOnFirstOutcome(grid::Grid& grid);
 // The outcome of the grid's current row becomes the one shown: save stores the outcome
 // shown, show fills the controls with current set to the new one. Nothing happens when the
 // row holds no outcome or the one shown; when the save fails the outcome shown stays, its

@@ -109,7 +109,7 @@ frm55FILPercents::frm55FILPercents(QWidget* parent) : ModalDialog(QStringLiteral
     connect(mFMUs, &ItemList::click, this, ui::Guarded(this, &frm55FILPercents::lstFMUs_Click));
 }
 
-int frm55FILPercents::StoredFILOption() { return model::FILOption(); }
+int frm55FILPercents::StoredFILOption() { return model::GetOrAddFILOption(); }
 
 void frm55FILPercents::Setup()
 {
@@ -132,11 +132,13 @@ void frm55FILPercents::Setup()
     mOptions[1]->setVisible(fmus >= 2);
     mOptions[2]->setText(fmus >= 2 ? tr("Use separate FIL settings for each &outcome and FMU")
                                    : tr("Use separate FIL settings for each &outcome"));
-    // Per FMU means the same as for everything while there are fewer than two. The property
-    // keeps what it says until the user changes something, so a look writes nothing.
+    // Per FMU means the same as for everything while there are fewer than two; the file says
+    // so too, since the burn areas made later follow what it holds.
     mOption = StoredFILOption();
-    if (fmus < 2 && mOption == 2)
+    if (fmus < 2 && mOption == 2) {
         mOption = 1;
+        core::Property_Set(kOptionProperty, QString::number(mOption));
+    }
     ShowOption();
     ArrangeForFILOption();
     LoadFILPortions();
@@ -251,12 +253,7 @@ void frm55FILPercents::SaveChanges()
     if (mAmounts == mLoaded && !mSpread)
         return;
     mSpread = false;
-    core::SaveAllOrNothing([this] {
-        StoreForOption(mOption);
-        // An option shown in place of one that no longer applies is stored with the amounts.
-        if (StoredFILOption() != mOption)
-            core::Property_Set(kOptionProperty, QString::number(mOption));
-    });
+    core::SaveAllOrNothing([this] { StoreForOption(mOption); });
     mLoaded = mAmounts;
 }
 

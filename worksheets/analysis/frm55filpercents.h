@@ -37,7 +37,8 @@ public:
     void SaveChanges() override;
     void done(int result) override;
 
-    // The stored "FIL option", 1 to 3; 1 when it is missing or not one of them.
+    // The stored "FIL option", 1 to 3; 1 when it is not one of them, and stored as "1" when
+    // the file has none.
     static int StoredFILOption();
 
     // The controls and the state shown, for tests.

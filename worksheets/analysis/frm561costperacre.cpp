@@ -40,8 +40,7 @@ QLabel* Caption(const QString& text, QWidget* parent)
 
 } // namespace
 
-CostBySizeDialog::CostBySizeDialog(const QString& formName, model::c53Outcome* startOutcome, QWidget* parent)
-    : ModalDialog(formName, parent), mStart(startOutcome)
+CostBySizeDialog::CostBySizeDialog(const QString& formName, QWidget* parent) : ModalDialog(formName, parent)
 {
     setWindowTitle(QStringLiteral("Suppression cost based on fire size"));
     Label1 = new QLabel(this);
@@ -94,8 +93,7 @@ void CostBySizeDialog::SaveTable()
 
 void CostBySizeDialog::TableEdited() { FillOutcomeCostColumns(*grdOutcomes); }
 
-frm561CostPerAcre::frm561CostPerAcre(model::c53Outcome* startOutcome, QWidget* parent)
-    : CostBySizeDialog(QStringLiteral("frm561CostPerAcre"), startOutcome, parent)
+frm561CostPerAcre::frm561CostPerAcre(QWidget* parent) : CostBySizeDialog(QStringLiteral("frm561CostPerAcre"), parent)
 {
     Label1->setText(QStringLiteral(
         "The Cost by Size estimate is based on the Average Acre Cost table from the Tolmar Prep file.  If you do not "
@@ -126,17 +124,16 @@ void frm561CostPerAcre::Setup()
     ShowOutcomeAcres(*grdOutcomes);
     FillOutcomeCostColumns(*grdOutcomes);
     WidenColumnsToTexts(*grdOutcomes);
-    // The outcome chosen on the worksheet stands out; the table is the whole fire's.
-    const int row = StartRow(*grdOutcomes, mStart);
-    grdOutcomes->setCurrentCell(row > 0 ? row : 0, 0);
+    // The table is the whole fire's, the same for every outcome: none is chosen.
+    grdOutcomes->setCurrentCell(0, 0);
     mFMUKey = 0;
     DisplayPerAcreData();
 }
 
 void frm561CostPerAcre::SaveChanges() { SaveTable(); }
 
-frm561CostPerAcreFMU::frm561CostPerAcreFMU(model::c53Outcome* startOutcome, QWidget* parent)
-    : CostBySizeDialog(QStringLiteral("frm561CostPerAcreFMU"), startOutcome, parent)
+frm561CostPerAcreFMU::frm561CostPerAcreFMU(QWidget* parent)
+    : CostBySizeDialog(QStringLiteral("frm561CostPerAcreFMU"), parent)
 {
     Label1->setText(QStringLiteral(
         "The Cost by Size estimate is based on the Average Acre Cost table from the Tolmar Prep file.  The cost for "
@@ -196,10 +193,7 @@ void frm561CostPerAcreFMU::Setup()
     FillOutcomeCostColumns(*grdOutcomes);
     WidenColumnsToTexts(*grdOutcomes);
     FillFMUGrid(*grdFMUs);
-    const int row = StartRow(*grdOutcomes, mStart);
-    mCurrent = row > 0 ? grdOutcomes->rowObject<model::c53Outcome>(row) : nullptr;
-    if (row > 0)
-        grdOutcomes->setCurrentCell(row, 0);
+    mCurrent = OpenOnFirstOutcome(*grdOutcomes);
     ShowFMUCosts();
     if (grdFMUs->rows() > 1) {
         grdFMUs->setCurrentCell(1, 0);

@@ -34,14 +34,13 @@ public:
     QLabel* Label1;
 
 protected:
-    CostBySizeDialog(const QString& formName, model::c53Outcome* startOutcome, QWidget* parent);
+    CostBySizeDialog(const QString& formName, QWidget* parent);
     // Ends a cost being typed and stores the current table.
     void SaveTable();
     // The outcome figures after a change of the table.
     virtual void TableEdited();
 
     CostSizeGrid* mCosts;
-    model::c53Outcome* mStart;
     int mFMUKey = 0;
 };
 
@@ -49,7 +48,7 @@ protected:
 class frm561CostPerAcre : public CostBySizeDialog {
     Q_OBJECT
 public:
-    explicit frm561CostPerAcre(model::c53Outcome* startOutcome, QWidget* parent = nullptr);
+    explicit frm561CostPerAcre(QWidget* parent = nullptr);
     void Setup() override;
     void SaveChanges() override;
 };
@@ -59,7 +58,7 @@ public:
 class frm561CostPerAcreFMU : public CostBySizeDialog {
     Q_OBJECT
 public:
-    explicit frm561CostPerAcreFMU(model::c53Outcome* startOutcome, QWidget* parent = nullptr);
+    explicit frm561CostPerAcreFMU(QWidget* parent = nullptr);
     void Setup() override;
     void SaveChanges() override;
 

@@ -63,8 +63,7 @@ QList<std::shared_ptr<model::c68SRUse>> StoredOrder(const model::c67SRUseList& l
 
 } // namespace
 
-frm562SRUseList::frm562SRUseList(model::c53Outcome* startOutcome, QWidget* parent)
-    : ModalDialog(QStringLiteral("frm562SRUseList"), parent), mStart(startOutcome)
+frm562SRUseList::frm562SRUseList(QWidget* parent) : ModalDialog(QStringLiteral("frm562SRUseList"), parent)
 {
     setWindowTitle(QStringLiteral("Estimate  Cost based on Suppression Resources"));
 
@@ -242,10 +241,7 @@ void frm562SRUseList::Setup()
     ShowOutcomeCosts();
     WidenColumnsToTexts(*grdOutcomes);
     FitGridHeight(*grdOutcomes, 12);
-    const int row = StartRow(*grdOutcomes, mStart);
-    mCurrent = row > 0 ? grdOutcomes->rowObject<model::c53Outcome>(row) : nullptr;
-    if (row > 0)
-        grdOutcomes->setCurrentCell(row, 0);
+    mCurrent = OpenOnFirstOutcome(*grdOutcomes);
     LoadCopyableLists();
     ShowOutcome();
 }

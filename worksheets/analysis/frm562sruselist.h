@@ -34,8 +34,8 @@ class ItemList;
 class frm562SRUseList : public ModalDialog {
     Q_OBJECT
 public:
-    // Opens on startOutcome's row (the first row when it is not listed).
-    explicit frm562SRUseList(model::c53Outcome* startOutcome, QWidget* parent = nullptr);
+    // Opens on the first outcome row.
+    explicit frm562SRUseList(QWidget* parent = nullptr);
     ~frm562SRUseList() override;
 
     void Setup() override;
@@ -101,7 +101,6 @@ private:
 
     ItemList* mTypes;
     QStackedWidget* mPages;
-    model::c53Outcome* mStart;
     model::c53Outcome* mCurrent = nullptr;
     std::shared_ptr<model::c68SRUse> mLine;
     int mBeforeEdit = 0;

@@ -47,8 +47,7 @@ QString DaysText(qint64 days) { return QStringLiteral("x  ") + QString::number(d
 
 } // namespace
 
-frm563DailyCost::frm563DailyCost(model::c53Outcome* startOutcome, QWidget* parent)
-    : ModalDialog(QStringLiteral("frm563DailyCost"), parent), mStart(startOutcome)
+frm563DailyCost::frm563DailyCost(QWidget* parent) : ModalDialog(QStringLiteral("frm563DailyCost"), parent)
 {
     setWindowTitle(QStringLiteral("Estimate Cost based on Daily Rate"));
     grdOutcomes = new grid::Grid(this);
@@ -121,10 +120,7 @@ void frm563DailyCost::Setup()
     ShowOutcomeTimes(*grdOutcomes);
     ShowDailyCosts();
     WidenColumnsToTexts(*grdOutcomes);
-    const int row = StartRow(*grdOutcomes, mStart);
-    mCurrent = row > 0 ? grdOutcomes->rowObject<model::c53Outcome>(row) : nullptr;
-    if (row > 0)
-        grdOutcomes->setCurrentCell(row, 0);
+    mCurrent = OpenOnFirstOutcome(*grdOutcomes);
     ShowOutcomeDailyCost();
 }
 
@@ -187,8 +183,9 @@ void frm563DailyCost::ShowControlCost()
 
 void frm563DailyCost::ShowTotalDailyCost()
 {
-    // The sum of the two whole-dollar costs as shown.
-    const float total = float(grid::NumericValue(lblContainCost->text())) + float(grid::NumericValue(lblControlCost->text()));
+    // The sum of the two whole-dollar costs as shown, added exactly (in single precision a sum
+    // past 16,777,216 would lose dollars the two costs show).
+    const double total = grid::NumericValue(lblContainCost->text()) + grid::NumericValue(lblControlCost->text());
     lblTotalCost->setText(Whole(total));
     const int r = grdOutcomes->findRowObject(mCurrent);
     if (r > 0)

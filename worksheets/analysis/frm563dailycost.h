@@ -20,8 +20,8 @@ namespace worksheets {
 class frm563DailyCost : public ModalDialog {
     Q_OBJECT
 public:
-    // Opens on startOutcome's row (the first row when it is not listed).
-    explicit frm563DailyCost(model::c53Outcome* startOutcome, QWidget* parent = nullptr);
+    // Opens on the first outcome row.
+    explicit frm563DailyCost(QWidget* parent = nullptr);
     ~frm563DailyCost() override;
 
     void Setup() override;
@@ -54,7 +54,6 @@ private:
     // A rate box whose text cannot be kept gets a message and the kept rate back.
     void CommitRates();
 
-    model::c53Outcome* mStart;
     model::c53Outcome* mCurrent = nullptr;
     // The box being typed in, and its rate before the typing began, which comes back when the
     // text is refused.

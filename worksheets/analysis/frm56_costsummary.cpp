@@ -344,27 +344,27 @@ void frm56_CostSummary::OpenDialog(const DialogMaker& make)
     CommitAdjustedCost();
     if (!mCurrent)
         return;
-    make(mCurrent)->ShowModal();
+    make()->ShowModal();
     AfterDialog();
 }
 
 void frm56_CostSummary::cmdSize_Click()
 {
-    OpenDialog([](model::c53Outcome* o) -> std::unique_ptr<ModalDialog> {
+    OpenDialog([]() -> std::unique_ptr<ModalDialog> {
         if (model::FMUCount() == 0)
-            return std::make_unique<frm561CostPerAcre>(o);
-        return std::make_unique<frm561CostPerAcreFMU>(o);
+            return std::make_unique<frm561CostPerAcre>();
+        return std::make_unique<frm561CostPerAcreFMU>();
     });
 }
 
 void frm56_CostSummary::cmdSRUse_Click()
 {
-    OpenDialog([](model::c53Outcome* o) { return std::make_unique<frm562SRUseList>(o); });
+    OpenDialog([] { return std::make_unique<frm562SRUseList>(); });
 }
 
 void frm56_CostSummary::cmdDaily_Click()
 {
-    OpenDialog([](model::c53Outcome* o) { return std::make_unique<frm563DailyCost>(o); });
+    OpenDialog([] { return std::make_unique<frm563DailyCost>(); });
 }
 
 } // namespace worksheets

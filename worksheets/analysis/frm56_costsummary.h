@@ -80,8 +80,8 @@ private:
     bool CommitAdjustedCost();
     void txtCostRationale_Change();
     void AfterDialog();
-    // Opens the dialog made for the outcome shown, then shows its new figures.
-    using DialogMaker = std::function<std::unique_ptr<ModalDialog>(model::c53Outcome*)>;
+    // Opens a cost dialog, then shows the new figures of the outcome shown here.
+    using DialogMaker = std::function<std::unique_ptr<ModalDialog>()>;
     void OpenDialog(const DialogMaker& make);
 
     QButtonGroup* mOptions;

@@ -60,6 +60,8 @@ void CostSizeGrid::SetupGrid()
     // Only the headers merge: brackets of equal cost stay cells of their own.
     g.setMergeRow(0, true);
     g.setMergeCol(Cost, true, true);
+    // Class 1 starts at 0, which reads "0", not the ".00" of the column's format.
+    g.setCellUnformatted(kFirstRow, From, true);
     g.setEditable(true);
 }
 

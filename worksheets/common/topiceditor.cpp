@@ -12,6 +12,7 @@
 #include "platform/ui/lengthlimit.h"
 #include "platform/ui/prompter.h"
 #include "worksheets/common/itemlist.h"
+#include "worksheets/common/wrappedtextbox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,19 +53,22 @@ spell::SpellChecker& TopicSpellChecker()
     return *checker;
 }
 
-TopicEditor::TopicEditor(QWidget* parent, Ruler ruler) : QWidget(parent)
+TopicEditor::TopicEditor(QWidget* parent, Ruler ruler, NameBox nameBox) : QWidget(parent)
 {
-    mName = new QLineEdit(this);
-    mName->setObjectName(QStringLiteral("txtHeading"));
+    if (nameBox == NameBox::Wrapped)
+        mWrappedName = new WrappedTextBox(this);
+    else
+        mName = new QLineEdit(this);
+    nameWidget()->setObjectName(QStringLiteral("txtHeading"));
     mBody = new richtext::RichTextEditor(this);
     mBody->setObjectName(QStringLiteral("txtBody"));
     mBody->setRulerVisible(ruler == Ruler::Shown);
-    mSpell = new QPushButton(tr("S&pelling..."), this);
+    mSpell = new QPushButton(tr("Spellcheck"), this);
     mSpell->setObjectName(QStringLiteral("cmdSpellcheck"));
     mSpell->setToolTip(tr("Check the spelling of the text"));
 
     mNameCaption = new QLabel(this);
-    mNameCaption->setBuddy(mName);
+    mNameCaption->setBuddy(nameWidget());
     mNameCaption->hide();
     mBodyCaption = new QLabel(this);
     mBodyCaption->setWordWrap(true);   // a long caption must not widen the form
@@ -77,12 +81,16 @@ TopicEditor::TopicEditor(QWidget* parent, Ruler ruler) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mNameCaption);
-    layout->addWidget(mName);
+    layout->addWidget(nameWidget());
     layout->addWidget(mBodyCaption);
     layout->addWidget(mBody, 1);
     layout->addLayout(spellRow);
 
-    connect(mName, &QLineEdit::textChanged, this, ui::Guarded(this, &TopicEditor::onNameChanged));
+    if (mName)
+        connect(mName, &QLineEdit::textChanged, this, ui::Guarded(this, &TopicEditor::onNameChanged));
+    else
+        connect(mWrappedName, &QPlainTextEdit::textChanged, this,
+                ui::Guarded([this] { onNameChanged(mWrappedName->text()); }));
     connect(mBody, &richtext::RichTextEditor::changed, this, ui::Guarded(this, &TopicEditor::onBodyChanged));
     connect(mSpell, &QPushButton::clicked, this, ui::Guarded(this, &TopicEditor::checkSpelling));
 }
@@ -90,14 +98,14 @@ TopicEditor::TopicEditor(QWidget* parent, Ruler ruler) : QWidget(parent)
 void TopicEditor::setCaptions(const QString& nameCaption, const QString& bodyCaption)
 {
     mNameCaption->setText(nameCaption);
-    mNameCaption->setVisible(!nameCaption.isEmpty() && !mName->isHidden());
+    mNameCaption->setVisible(!nameCaption.isEmpty() && !nameWidget()->isHidden());
     mBodyCaption->setText(bodyCaption);
     mBodyCaption->setVisible(!bodyCaption.isEmpty());
 }
 
 void TopicEditor::hideNameBox()
 {
-    mName->hide();
+    nameWidget()->hide();
     mNameCaption->hide();
     mNameCaption->setText(QString());
 }
@@ -105,10 +113,10 @@ void TopicEditor::hideNameBox()
 void TopicEditor::display(const QString& name, const QString& rtf)
 {
     core::BusyScope busy;
-    ui::ShowStored(mName, name);
+    showName(name);
     mBody->setRtf(rtf);
     mAccepted = rtf;
-    mName->setEnabled(true);
+    nameWidget()->setEnabled(true);
     mBody->setEnabled(true);
     mSpell->setEnabled(true);
 }
@@ -116,24 +124,42 @@ void TopicEditor::display(const QString& name, const QString& rtf)
 void TopicEditor::showEmpty()
 {
     core::BusyScope busy;
-    mName->setText(QString());
-    mName->setEnabled(false);
+    showName(QString());
+    nameWidget()->setEnabled(false);
     mBody->clear();
     mAccepted.clear();
     mBody->setEnabled(false);
     mSpell->setEnabled(false);
 }
 
-bool TopicEditor::isEmptyState() const { return !mName->isEnabled() && !mBody->isEnabled(); }
+bool TopicEditor::isEmptyState() const { return !nameWidget()->isEnabled() && !mBody->isEnabled(); }
 
-QString TopicEditor::name() const { return mName->text(); }
+QString TopicEditor::name() const { return mName ? mName->text() : mWrappedName->text(); }
+
+QWidget* TopicEditor::nameWidget() const
+{
+    if (mName)
+        return mName;
+    return mWrappedName;
+}
+
+void TopicEditor::showName(const QString& name)
+{
+    if (mName)
+        ui::ShowStored(mName, name);
+    else
+        mWrappedName->showStored(name);
+}
 
 QString TopicEditor::bodyRtf() const { return ApplyEndingRule(mBody->rtf(), mBody->plainText()); }
 
 void TopicEditor::focusName()
 {
-    mName->setFocus(Qt::OtherFocusReason);
-    mName->selectAll();
+    nameWidget()->setFocus(Qt::OtherFocusReason);
+    if (mName)
+        mName->selectAll();
+    else
+        mWrappedName->selectAll();
 }
 
 void TopicEditor::checkSpelling()

@@ -21,6 +21,8 @@ class SpellChecker;
 
 namespace worksheets {
 
+class WrappedTextBox;
+
 // A body as it is stored after an edit: a body with text whose RTF no longer ends in
 // "\par }" but in "}" gets "\par " put before its final brace, so that every stored body
 // ends in a closed paragraph. A body without plain text is kept exactly as read.
@@ -30,8 +32,9 @@ QString ApplyEndingRule(const QString& rtf, const QString& plainText);
 // first use, since loading the dictionary takes a moment.
 spell::SpellChecker& TopicSpellChecker();
 
-// The editor of a topic: a one-line name box above a rich-text body with its button bar
-// (and a ruler when asked), and a spell-check button. The form keeps the object shown and
+// The editor of a topic: a name box above a rich-text body with its button bar (and a ruler
+// when asked), and a spell-check button. The name box is one line, or, when asked, wraps a
+// long name over several lines. The form keeps the object shown and
 // stores into it what nameChanged and bodyChanged carry; both are raised only for the user's
 // edits (never while the program is busy filling the boxes), the body already passed
 // through the ending rule. An edit that makes the body longer than the file takes is taken
@@ -46,7 +49,8 @@ class TopicEditor : public QWidget {
     Q_OBJECT
 public:
     enum class Ruler { Hidden, Shown };
-    explicit TopicEditor(QWidget* parent = nullptr, Ruler ruler = Ruler::Hidden);
+    enum class NameBox { OneLine, Wrapped };
+    explicit TopicEditor(QWidget* parent = nullptr, Ruler ruler = Ruler::Hidden, NameBox nameBox = NameBox::OneLine);
 
     // Captions shown above the name box and the body (each hidden while empty); an "&" in
     // a caption makes its letter jump to the box.
@@ -72,7 +76,10 @@ public:
     // object through bodyChanged.
     void checkSpelling();
 
+    // The name box of the kind asked for; the other is null.
     QLineEdit* nameBox() const { return mName; }
+    WrappedTextBox* wrappedNameBox() const { return mWrappedName; }
+    QWidget* nameWidget() const;
     QLabel* nameCaption() const { return mNameCaption; }
     richtext::RichTextEditor* bodyEditor() const { return mBody; }
     QPushButton* spellButton() const { return mSpell; }
@@ -85,10 +92,12 @@ private:
     void onNameChanged(const QString& text);
     void onBodyChanged();
     void refuseBody(qint64 bytes);
+    void showName(const QString& name);
 
     QLabel* mNameCaption = nullptr;
     QLabel* mBodyCaption = nullptr;
     QLineEdit* mName = nullptr;
+    WrappedTextBox* mWrappedName = nullptr;
     richtext::RichTextEditor* mBody = nullptr;
     QPushButton* mSpell = nullptr;
     QString mAccepted;   // the body as last shown or taken, to go back to

@@ -32,10 +32,10 @@ TopicListForm::TopicListForm(const QString& formName, const Controls& controls, 
         mInstructions->setObjectName(QStringLiteral("lblInstructions"));
         mInstructions->setWordWrap(true);
     }
-    mTopic = new TopicEditor(this, controls.ruler);
+    mTopic = new TopicEditor(this, controls.ruler, controls.nameBox);
     setTabOrder(mListWidget, mAdd);
     setTabOrder(mAdd, mDelete);
-    setTabOrder(mDelete, mTopic->nameBox());
+    setTabOrder(mDelete, mTopic->nameWidget());
 
     connect(mList, &ItemList::click, this, ui::Guarded(this, &TopicListForm::lstTopics_Click));
     StoreTopicEdits(mTopic, mList, [this] { return mCurrent; }, controls.naming);

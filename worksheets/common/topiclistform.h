@@ -31,6 +31,7 @@ public:
         QString addName;          // the Add button's object name
         QString deleteCaption;
         TopicEditor::Ruler ruler = TopicEditor::Ruler::Hidden;
+        TopicEditor::NameBox nameBox = TopicEditor::NameBox::OneLine;
         TopicName naming = TopicName::HeadingOnly;
         bool wrapLongEntries = true;
         bool instructions = false;

@@ -8,6 +8,7 @@
 #include "platform/ui/guard.h"
 #include "worksheets/common/itemlist.h"
 #include "worksheets/common/topiceditor.h"
+#include "worksheets/common/wrappedtextbox.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -31,6 +32,7 @@ TopicListForm::Controls SituationControls()
     c.addName = QStringLiteral("cmdNewTopic");
     c.deleteCaption = QObject::tr("Delete Topic");
     c.ruler = TopicEditor::Ruler::Shown;
+    c.nameBox = TopicEditor::NameBox::Wrapped;
     c.naming = TopicName::HeadingAndItemName;
     c.wrapLongEntries = true;
     c.instructions = true;
@@ -58,7 +60,7 @@ frm23Situation::frm23Situation(QWidget* parent)
 
     topic()->setObjectName(QStringLiteral("SSPanel1"));
     topic()->setCaptions(tr("Heading"), QString());
-    topic()->nameBox()->setMaxLength(80);
+    topic()->wrappedNameBox()->setMaxLength(80);
 
     auto* left = new QVBoxLayout;
     left->addWidget(listCaption);
@@ -110,7 +112,7 @@ void frm23Situation::cmdNewTopic_Click()
     // The box stays empty for the user's own heading; untouched, the topic keeps the name.
     if (current())
         current()->SetHeading(kNewTopic);
-    topic()->nameBox()->setFocus(Qt::OtherFocusReason);
+    topic()->nameWidget()->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace worksheets

@@ -8,6 +8,7 @@
 #include "model/g33fmus.h"
 #include "model/g51alternatives.h"
 #include "model/g53outcomes.h"
+#include "model/g64burnareas.h"
 
 #include <QGroupBox>
 #include <QListWidget>
@@ -140,6 +141,7 @@ TEST_F(FILPercentsTest, PercentsAreTheModelsOwn)
 TEST_F(FILPercentsTest, OpeningAndClosingWithoutAChangeLeavesTheFileAsItWas)
 {
     build(testsupport::kSmallAnalysis);
+    core::Property_Set("FIL option", "1");   // a file without it gets it at the first look
     const QList<Amounts> before = storedAreas();
     ASSERT_NE(before.first(), before.last());   // the outcomes' amounts differ
     testsupport::ClearModelCaches();
@@ -263,19 +265,22 @@ TEST_F(FILPercentsTest, AnOutcomeWhoseAmountsCannotBeReadClosesTheDialogUnsaved)
     EXPECT_EQ(prompter.messages().size(), 1);
 }
 
+// With one FMU the option per FMU is gone: the dialog shows one setting for all, and the file
+// holds what it shows at once, so the burn areas made later follow the same option.
 TEST_F(FILPercentsTest, WithOneFMUTheOptionPerFMUGives)
 {
     build({2, 1, 2, 2, 1, 0});
     core::Property_Set("FIL option", "2");
     testsupport::ClearModelCaches();
-    const QByteArray hash = fileHash();
     open();
     EXPECT_FALSE(dialog->optFIL(2)->isVisibleTo(dialog.get()));
     EXPECT_EQ(dialog->optFIL(3)->text().remove('&'), "Use separate FIL settings for each outcome");
     EXPECT_TRUE(dialog->optFIL(1)->isChecked());
     EXPECT_EQ(dialog->currentFMUKey(), model::GetFMUs().first()->ItemKey());
+    EXPECT_EQ(core::Property_Get("FIL option"), "1");
+    EXPECT_EQ(model::FILOption(), 1);
     close();
-    EXPECT_EQ(fileHash(), hash);
+    EXPECT_EQ(core::Property_Get("FIL option"), "1");
 
     open();
     press({0, 0, 10, 0, 0, 0});

@@ -164,6 +164,35 @@ TEST_F(NatResTest, SeveralFMUsShowEachCellItsTotalsAndItsComputation)
     EXPECT_EQ(page.lblDetail()->text(), "-600  x  54%  x  11%  =  -35.64");
 }
 
+// A file without the "FIL option" gets "1" stored where the option is read to be shown: by the
+// page of several FMUs, and by the FIL dialog from either page; the page of one FMU stores nothing.
+TEST_F(NatResTest, AMissingFILOptionIsStoredAsOneWhereItIsShown)
+{
+    auto stored = [this] {
+        return db().OpenRecordset("SELECT Value FROM Properties WHERE Property = 'FIL option'")->Eof()
+                   ? QStringLiteral("(none)")
+                   : core::Property_Get("FIL option");
+    };
+    auto forget = [this] {
+        db().Execute("DELETE FROM Properties WHERE Property = 'FIL option'");
+        testsupport::ClearModelCaches();
+    };
+
+    build({2, 1, 2, 2, 1, 0});
+    forget();
+    open<frm55NatRes>();
+    EXPECT_EQ(stored(), "(none)");
+    withDialog([](worksheets::frm55FILPercents&) {});
+    EXPECT_EQ(stored(), "1");
+
+    form.reset();
+    model::NewFMU(QString(), "Unit-2");
+    forget();
+    open<frm55NatResFMU>();
+    EXPECT_EQ(stored(), "1");
+    EXPECT_EQ(form->grdCompute()->text(1, 0).left(3), "1 (");
+}
+
 TEST_F(NatResTest, ClosingTheFILDialogRefreshesTheFiguresAndTheLevelColumn)
 {
     build(testsupport::kSmallAnalysis);

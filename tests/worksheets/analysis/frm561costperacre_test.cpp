@@ -21,13 +21,16 @@ protected:
     }
     model::c53Outcome* Outcome(int n) { return model::OutcomeRows().at(n - 1).outcome.get(); }
 
+    // Opens the dialog as the worksheet does; with n, then moves to the outcome of row n.
     template <class Dialog>
-    Dialog& Open(std::unique_ptr<Dialog>& dialog, int n)
+    Dialog& Open(std::unique_ptr<Dialog>& dialog, int n = 0)
     {
-        dialog = std::make_unique<Dialog>(Outcome(n));
+        dialog = std::make_unique<Dialog>();
         dialog->Setup();
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
+        if (n > 0)
+            dialog->grdOutcomes->setCurrentCell(n, 0);
         return *dialog;
     }
     float StoredCost(int fmuKey, int bracket)
@@ -45,7 +48,7 @@ protected:
 TEST_F(CostPerAcreTest, TheFromOfABracketFollowsThePreviousTo)
 {
     BuildWithoutFMUs();
-    Open(whole, 1);
+    Open(whole);
     grid::Grid& g = *whole->grdCosts;
     EXPECT_EQ(whole->windowTitle(), "Suppression cost based on fire size");
     EXPECT_EQ(g.text(2, 0), "0");
@@ -68,6 +71,10 @@ TEST_F(CostPerAcreTest, TheFromOfABracketFollowsThePreviousTo)
         EXPECT_EQ(g.text(2, 0), "0");
     }
     EXPECT_EQ(g.displayText(3, 0), ".31");
+    // Class 1 starts at 0 and reads so; the other Froms read in the column's format.
+    EXPECT_EQ(g.displayText(2, 0), "0");
+    Type(g, 2, 1, "1000");
+    EXPECT_EQ(g.displayText(3, 0), "1,001.00");
     EXPECT_TRUE(prompter.messages().isEmpty());
 
     // A To in the last bracket changes no From; the From column never opens.
@@ -89,10 +96,10 @@ TEST_F(CostPerAcreTest, OutcomeCostsFollowTheTableAsItIsTyped)
         table->SaveChanges();
         testsupport::ClearModelCaches();
     }
-    Open(whole, 2);
+    Open(whole);
     grid::Grid& g = *whole->grdCosts;
     grid::Grid& outcomes = *whole->grdOutcomes;
-    EXPECT_EQ(outcomes.row(), 2);   // the outcome chosen on the worksheet
+    EXPECT_EQ(outcomes.row(), 0);   // one table for every outcome: none is chosen
     EXPECT_EQ(g.text(2, 1), "");
     EXPECT_EQ(g.text(3, 0), "");
     Type(g, 2, 1, "100");

@@ -45,12 +45,15 @@ protected:
         testsupport::ClearModelCaches();
     }
 
+    // Opens the dialog (on row 1) and moves to row n.
     frm562SRUseList& Open(int n)
     {
-        dialog = std::make_unique<frm562SRUseList>(Outcome(n));
+        dialog = std::make_unique<frm562SRUseList>();
         dialog->Setup();
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
+        if (n != 1)
+            dialog->grdOutcomes->setCurrentCell(n, 0);
         return *dialog;
     }
     // Closes the dialog and opens it again on the same outcome, from the stored lines.
@@ -324,7 +327,8 @@ TEST_F(SRUseListTest, ALineThatCannotBeStoredKeepsTheDialogUpUntilItIs)
     EXPECT_EQ(dialog->grdSRList->text(1, frm562SRUseList::Qty), "4");
 }
 
-// From the worksheet: a line added for the chosen outcome shows as its resource-list cost.
+// From the worksheet: the dialog opens on its first outcome; a line added for the outcome
+// chosen there shows as its resource-list cost on the worksheet.
 TEST_F(SRUseListTest, TheWorksheetShowsTheCostOfTheListItOpened)
 {
     Show();
@@ -332,7 +336,8 @@ TEST_F(SRUseListTest, TheWorksheetShowsTheCostOfTheListItOpened)
     Choose(row);
     WithDialog<frm562SRUseList>(form->cmdSRUse, [&](frm562SRUseList& d) {
         dialog.reset();
-        EXPECT_EQ(d.grdOutcomes->row(), row);
+        EXPECT_EQ(d.grdOutcomes->row(), 1);
+        d.grdOutcomes->setCurrentCell(row, 0);
         QListWidget* list = d.lstSRMaster;
         const auto found = list->findItems("Type 2 Crew", Qt::MatchExactly);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());

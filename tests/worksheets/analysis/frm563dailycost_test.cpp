@@ -28,12 +28,15 @@ protected:
         SetOutcome(*Outcome(n), "100", contain, control);
         testsupport::ClearModelCaches();
     }
+    // Opens the dialog (on row 1) and moves to row n.
     frm563DailyCost& Open(int n)
     {
-        dialog = std::make_unique<frm563DailyCost>(Outcome(n));
+        dialog = std::make_unique<frm563DailyCost>();
         dialog->Setup();
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
+        if (n != 1)
+            dialog->grdOutcomes->setCurrentCell(n, 0);
         return *dialog;
     }
     QStringList Figures() const
@@ -81,6 +84,34 @@ TEST_F(DailyCostTest, TwoRatesOverTheContainAndControlDays)
     TypeInto(dialog->txtContain, "1,500");
     EXPECT_FLOAT_EQ(Outcome(3)->DailyContainCost(), 1500);
     EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+// The total is the two costs shown added up, to the dollar, also where single precision
+// would round it (past 16,777,216).
+TEST_F(DailyCostTest, TheTotalIsTheSumOfTheTwoCostsShown)
+{
+    struct Case {
+        const char* contain;
+        const char* control;
+        int containTime;
+        int controlTime;
+        const char* costs;   // contain cost + control cost = total
+    } const cases[] = {
+        {"600,001", "0", 31, 31, "18,600,031 + 0 = 18,600,031"},
+        {"4,062,130", "14,660,500", 31, 63, "125,926,030 + 469,136,000 = 595,062,030"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contain);
+        Times(1, c.containTime, c.controlTime);
+        Open(1);
+        TypeInto(dialog->txtContain, c.contain);
+        TypeInto(dialog->txtControl, c.control);
+        EXPECT_EQ((dialog->lblContainCost->text() + " + " + dialog->lblControlCost->text() + " = " +
+                   dialog->lblTotalCost->text()).toStdString(),
+                  c.costs);
+        Keep(dialog.get(), "frm563DailyCost-large.png");
+        dialog.reset();
+    }
 }
 
 TEST_F(DailyCostTest, ControlBeforeContainmentIsShownAndCountsNothing)

@@ -282,9 +282,9 @@ TEST_F(CostSummaryTest, AnUnknownStoredSourceSelectsNoOptionAndSaysSo)
     }
 }
 
-// The dialogs open on the outcome chosen on the worksheet, and closing them unchanged
-// changes no cost and no stored row.
-TEST_F(CostSummaryTest, DialogsOpenOnTheChosenOutcomeAndChangeNothingUntouched)
+// The dialogs open on their first outcome row whatever outcome the worksheet has chosen, and
+// closing them unchanged changes no cost and no stored row; the worksheet keeps its outcome.
+TEST_F(CostSummaryTest, DialogsOpenOnTheFirstOutcomeAndChangeNothingUntouched)
 {
     BuildWithFMUs();
     Show();
@@ -295,24 +295,27 @@ TEST_F(CostSummaryTest, DialogsOpenOnTheChosenOutcomeAndChangeNothingUntouched)
     const QStringList stored = dump();
     const QList<float> costs = EstimatedCosts();
     const QStringList column = CostColumn();
-    const int row = 4;
-    Choose(row);
+    Choose(4);
     model::c53Outcome* chosen = form->currentOutcome();
+    model::c53Outcome* first = form->grdOutcomes->rowObject<model::c53Outcome>(1);
+    ASSERT_NE(chosen, first);
     const QString figures = form->lblSize->text() + form->lblSRUse->text() + form->lblDaily->text();
 
     WithDialog<worksheets::frm561CostPerAcreFMU>(form->cmdSize, [&](worksheets::frm561CostPerAcreFMU& d) {
-        EXPECT_EQ(d.currentOutcome(), chosen);
-        EXPECT_EQ(d.grdOutcomes->row(), row);
+        EXPECT_EQ(d.currentOutcome(), first);
+        EXPECT_EQ(d.grdOutcomes->row(), 1);
+        EXPECT_EQ(d.grdFMUs->row(), 1);
+        EXPECT_EQ(d.fmuKey(), d.grdFMUs->rowData(1).toInt());
         Keep(&d, "frm561CostPerAcreFMU.png");
     });
     WithDialog<worksheets::frm562SRUseList>(form->cmdSRUse, [&](worksheets::frm562SRUseList& d) {
-        EXPECT_EQ(d.currentOutcome(), chosen);
-        EXPECT_EQ(d.grdOutcomes->row(), row);
+        EXPECT_EQ(d.currentOutcome(), first);
+        EXPECT_EQ(d.grdOutcomes->row(), 1);
         Keep(&d, "frm562SRUseList.png");
     });
     WithDialog<worksheets::frm563DailyCost>(form->cmdDaily, [&](worksheets::frm563DailyCost& d) {
-        EXPECT_EQ(d.currentOutcome(), chosen);
-        EXPECT_EQ(d.grdOutcomes->row(), row);
+        EXPECT_EQ(d.currentOutcome(), first);
+        EXPECT_EQ(d.grdOutcomes->row(), 1);
         Keep(&d, "frm563DailyCost.png");
     });
     EXPECT_EQ(form->currentOutcome(), chosen);
@@ -326,7 +329,8 @@ TEST_F(CostSummaryTest, DialogsOpenOnTheChosenOutcomeAndChangeNothingUntouched)
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
-TEST_F(CostSummaryTest, WithoutFMUsTheWholeFireTableOpensOnTheChosenOutcome)
+// Without FMUs the one table serves every outcome: the dialog chooses none.
+TEST_F(CostSummaryTest, WithoutFMUsTheWholeFireTableOpensWithNoOutcomeChosen)
 {
     BuildWithoutFMUs();
     Show();
@@ -343,7 +347,7 @@ TEST_F(CostSummaryTest, WithoutFMUsTheWholeFireTableOpensOnTheChosenOutcome)
     EXPECT_EQ(rowsOf({"SELECT * FROM SuppressionPerAcreCost ORDER BY FMZKey, Sequence"}), tables);
     EXPECT_EQ(EstimatedCosts(), costs);
     WithDialog<worksheets::frm561CostPerAcre>(form->cmdSize, [&](worksheets::frm561CostPerAcre& d) {
-        EXPECT_EQ(d.grdOutcomes->row(), b);
+        EXPECT_EQ(d.grdOutcomes->row(), 0);
         EXPECT_EQ(d.fmuKey(), 0);
         // Bracket 2 (no top size, $30) serves the fire of 2,000 acres: raise it to $40.
         Type(*d.grdCosts, 3, 2, "40");

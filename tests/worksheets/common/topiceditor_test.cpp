@@ -3,6 +3,7 @@
 #include "core/uimode.h"
 #include "platform/richtext/emptybody.h"
 #include "platform/richtext/richtexteditor.h"
+#include "worksheets/common/wrappedtextbox.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,6 +107,7 @@ TEST_F(TopicEditorTest, DisplayIsStableAcrossVisits)
 
 TEST_F(TopicEditorTest, EmptyStateDisablesBothBoxesAndSpelling)
 {
+    EXPECT_EQ(editor.spellButton()->text(), "Spellcheck");
     editor.display("Forest", richtext::kEmptyBody);
     EXPECT_FALSE(editor.isEmptyState());
     editor.showEmpty();
@@ -147,6 +149,33 @@ TEST_F(TopicEditorTest, AHeadingLongerThanItsBoxIsKeptWhole)
     editor.nameBox()->end(false);
     QTest::keyClicks(editor.nameBox(), QString(100, QLatin1Char('x')));
     EXPECT_EQ(topic.name.size(), 80);
+}
+
+// The same in a name box that wraps: a stored heading longer than the box is kept whole and
+// may be shortened, not lengthened; the next one has the box's own length.
+TEST(WrappedTopicName, AHeadingLongerThanItsBoxIsKeptWhole)
+{
+    TopicEditor editor(nullptr, TopicEditor::Ruler::Hidden, TopicEditor::NameBox::Wrapped);
+    ASSERT_EQ(editor.nameBox(), nullptr);
+    worksheets::WrappedTextBox* box = editor.wrappedNameBox();
+    QString typed;
+    QObject::connect(&editor, &TopicEditor::nameChanged, [&typed](const QString& t) { typed = t; });
+    box->setMaxLength(80);
+    const QString heading = QString(80, QLatin1Char('h')) + "tail";
+    editor.display(heading, richtext::kEmptyBody);
+    editor.show();
+    EXPECT_EQ(editor.name(), heading);
+    box->setFocus();
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, "more");
+    EXPECT_EQ(typed, QString()) << "a full box takes nothing";
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(typed, heading.chopped(1));
+
+    editor.display("Short", richtext::kEmptyBody);
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, QString(100, QLatin1Char('x')));
+    EXPECT_EQ(typed.size(), 80);
 }
 
 } // namespace

@@ -61,7 +61,7 @@ TEST_F(CostPerAcreTest, ShowsTheBracketsWithFromValuesDerivedFromTheToValues)
     EXPECT_FALSE(form->cboFMU->isVisible());
     EXPECT_FALSE(form->lblFMU->isVisible());
     EXPECT_EQ(FromColumn(), QStringList({"0", "11", "101", "1001", "", "", "", "", ""}));
-    EXPECT_EQ(g().displayText(2, CostSizeGrid::From), ".00");
+    EXPECT_EQ(g().displayText(2, CostSizeGrid::From), "0");   // class 1 starts at 0, read as such
     EXPECT_EQ(g().displayText(3, CostSizeGrid::From), "11.00");
     EXPECT_EQ(g().displayText(4, CostSizeGrid::To), "1,000.00");
     EXPECT_EQ(g().text(5, CostSizeGrid::To), "");

@@ -5,15 +5,21 @@
 #include "core/uimode.h"
 #include "platform/richtext/emptybody.h"
 #include "platform/richtext/richtexteditor.h"
+#include "support/keeppicture.h"
 #include "support/worksheet_fixture.h"
 #include "worksheets/common/topiceditor.h"
+#include "worksheets/common/wrappedtextbox.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QClipboard>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextEdit>
 
 #include <memory>
@@ -49,7 +55,7 @@ protected:
             texts << form->lstTopics()->item(i)->text();
         return texts;
     }
-    QLineEdit* heading() const { return form->topic()->nameBox(); }
+    worksheets::WrappedTextBox* heading() const { return form->topic()->wrappedNameBox(); }
     QTextEdit* body() const { return form->topic()->bodyEditor()->textEdit(); }
     void typeHeading(const QString& text)
     {
@@ -160,6 +166,40 @@ TEST_F(SituationTest, RenameAndNarrativeFollowTheTypingAndAreStoredWhenAnotherTo
     leave();
     EXPECT_EQ(stored(b, "Heading").toString(), "");
     EXPECT_EQ(stored(b, "ItemName").toString(), "");
+}
+
+// The heading box wraps a long heading over several lines, so that all of it shows; it stays
+// one heading: Enter adds no line, a pasted line break becomes a blank, and a paste is cut at
+// the box's 80 characters.
+TEST_F(SituationTest, TheHeadingBoxWrapsALongHeadingOverSeveralLines)
+{
+    const int weather = storedTopic("Weather");
+    open().resize(600, 480);   // a small window
+    QApplication::processEvents();
+    auto* box = form->findChild<QPlainTextEdit*>("txtHeading");
+    ASSERT_NE(box, nullptr);
+    const QString heading = "Weather: red flag warning, gusty west winds, dry lightning on the high ridges";
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, heading);
+    EXPECT_EQ(box->toPlainText(), heading);
+    EXPECT_GE(box->document()->firstBlock().layout()->lineCount(), 2);
+    testsupport::KeepPicture(*form, "frm23Situation-heading.png");
+
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(box->toPlainText(), heading);
+    EXPECT_EQ(box->document()->blockCount(), 1);
+
+    box->selectAll();
+    QApplication::clipboard()->setText("Fuels\r\nand fuel moisture");
+    box->paste();
+    EXPECT_EQ(form->current()->Heading(), "Fuels and fuel moisture");
+    box->selectAll();
+    QApplication::clipboard()->setText(QString(50, 'a') + "\n" + QString(50, 'b'));
+    box->paste();
+    EXPECT_EQ(box->toPlainText(), QString(50, 'a') + " " + QString(29, 'b'));
+    leave();
+    EXPECT_EQ(stored(weather, "Heading").toString(), QString(50, 'a') + " " + QString(29, 'b'));
 }
 
 // Deleting asks nothing, shows the first topic, and the topic is gone from the file for good,
