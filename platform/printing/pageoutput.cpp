@@ -92,6 +92,29 @@ QStringList RunningLineParts(const RunningLine& line, int pageNumber)
     return parts.mid(0, 3);
 }
 
+QStringList FittedRunningLineParts(const RunningLine& line, int pageNumber, int width)
+{
+    // Room kept between the centre part and a part beside it.
+    constexpr qreal kGap = 180;
+    QStringList parts = RunningLineParts(line, pageNumber);
+    const QFontMetricsF metrics(line.font, LayoutDevice());
+    const auto side = [&](const QString& part) { return part.isEmpty() ? 0 : metrics.horizontalAdvance(part) + kGap; };
+    const qreal room = width - 2 * std::max(side(parts.at(0)), side(parts.at(2)));
+    if (metrics.horizontalAdvance(parts.at(1)) > room)
+        parts[1] = metrics.elidedText(parts.at(1), Qt::ElideRight, std::max<qreal>(0, room));
+    return parts;
+}
+
+qreal RunningLineHeight(const RunningLine& line)
+{
+    return QFontMetricsF(line.font, LayoutDevice()).height();
+}
+
+qreal RunningLineInset(const RunningLine& line)
+{
+    return 360 - RunningLineHeight(line) / 2;
+}
+
 void DrawItems(QPainter& painter, const Page& page)
 {
     for (const PageItem& item : page.items) {
@@ -135,16 +158,15 @@ void RenderPage(QPainter& painter, const Page& page, QSize size)
 
     // The running line, centred in the top (or bottom) margin band.
     const RunningLine& line = page.runningLine;
-    const QStringList parts = RunningLineParts(line, page.number);
+    const QStringList parts = FittedRunningLineParts(line, page.number, size.width() - 1440);
     if ((parts.join(QString())).isEmpty())
         return;
     painter.save();
     painter.setFont(line.font);
     painter.setPen(Qt::black);
     const bool footer = InFooter(line.mode);
-    const QFontMetricsF metrics(line.font, LayoutDevice());
-    const qreal h = metrics.height();
-    const qreal y = footer ? size.height() - 360 - h / 2 : 360 - h / 2;
+    const qreal h = RunningLineHeight(line);
+    const qreal y = footer ? size.height() - RunningLineInset(line) - h : RunningLineInset(line);
     const QRectF band(720, y, size.width() - 1440, h);
     painter.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, parts.at(0));
     painter.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, parts.at(1));

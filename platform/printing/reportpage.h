@@ -105,6 +105,14 @@ inline int BgrFromColor(const QColor& color)
 
 // The three parts of a running line with the page number filled in.
 QStringList RunningLineParts(const RunningLine& line, int pageNumber);
+// The same parts as they stand on one line of the given width (twips): a centre part too long to
+// stand clear of the other two ends in an ellipsis.
+QStringList FittedRunningLineParts(const RunningLine& line, int pageNumber, int width);
+// The height (twips) of the running line's one line, and how far it stands from the edge of the
+// paper (its top from the top edge, or its foot from the foot): it is centred in the band of the
+// page margin, 720 twips.
+qreal RunningLineHeight(const RunningLine& line);
+qreal RunningLineInset(const RunningLine& line);
 
 // Row strings part their cells with "|" and their rows with ";", so a typed name holding either
 // would move the cells after it. TableText makes a text one cell whatever it holds, and

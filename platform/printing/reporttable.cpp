@@ -504,28 +504,39 @@ void ReportTable::Layout(ReportDocument& d) const
         return sum;
     };
 
+    const int headerHeight = mHasHeader ? groupHeight(0, 0) : 0;
+    // Keep the header with the first body row, or with all the rows it is kept with when they
+    // fit on a page: a table kept together never leaves its header alone at a page foot. Without
+    // a header, the first rows kept together go to the next page as one.
+    int firstLast = 1;
+    if (!mHasHeader || mRows[0].keepWithNext)
+        while (firstLast + 1 < rowCount && mRows[firstLast].keepWithNext)
+            ++firstLast;
+    if (firstLast > 1 && headerHeight + groupHeight(1, firstLast) > d.BottomLimit() - d.MarginTop())
+        firstLast = 1;
+    const int first = rowCount > 1 ? groupHeight(1, firstLast) : 0;
+    const bool startsOnNextPage = d.CurrentY() + headerHeight + first > d.BottomLimit() && d.CurrentY() > d.MarginTop();
+
     // Rows printed again on a page the document ran on to are the word processor's to repeat.
     if (d.mRtf && !d.mRepeatingHeading) {
         QList<QList<std::shared_ptr<QTextDocument>>> docs(rowCount);
         for (int r = 0; r < rowCount; ++r)
             for (const Laid& l : laid[r])
                 docs[r].append(l.doc);
-        d.mRtf->Table(*this, x0, colX, docs);
+        RtfWriter::TablePlacement placement;
+        for (int r = 0; r < rowCount; ++r)
+            placement.rowHeights.append(r == 0 && !mHasHeader ? 0 : groupHeight(r, r));
+        // Whole on one page as laid out here, where it starts or on the next page, to which its
+        // header and first rows go when they do not fit.
+        const int height = headerHeight + (rowCount > 1 ? groupHeight(1, rowCount - 1) : 0);
+        placement.whole = (startsOnNextPage ? d.MarginTop() : d.CurrentY()) + height <= d.BottomLimit();
+        placement.followsOnPage = !startsOnNextPage;
+        d.mRtf->Table(*this, x0, colX, docs, placement);
     }
 
     d.mXSet = false;
-    const int headerHeight = mHasHeader ? groupHeight(0, 0) : 0;
     if (mHasHeader) {
-        // Keep the header with the first body row, or with all the rows it is kept with when
-        // they fit on a page: a table kept together never leaves its header alone at a page foot.
-        int firstLast = 1;
-        if (mRows[0].keepWithNext)
-            while (firstLast + 1 < rowCount && mRows[firstLast].keepWithNext)
-                ++firstLast;
-        if (firstLast > 1 && headerHeight + groupHeight(1, firstLast) > d.BottomLimit() - d.MarginTop())
-            firstLast = 1;
-        const int first = rowCount > 1 ? groupHeight(1, firstLast) : 0;
-        if (d.CurrentY() + headerHeight + first > d.BottomLimit() && d.CurrentY() > d.MarginTop())
+        if (startsOnNextPage)
             d.OverflowPage();
         placeRow(0);
     }

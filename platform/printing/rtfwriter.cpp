@@ -3,6 +3,7 @@
 #include "platform/printing/reporttable.h"
 #include "platform/richtext/rtf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -43,6 +44,17 @@ int IndentTwips(const QTextBlock& block)
     if (const QTextList* list = block.textList())
         levels += list->format().indent();
     return qRound(levels * block.document()->indentWidth() * kTwipsPerPixel);
+}
+
+// What every paragraph starts with; a paragraph kept with the next has "\keepn" after it.
+const QString kParagraphReset = QStringLiteral("\\pard\\plain");
+
+// The paragraph a table row's cells begin with. A word processor keeps a row on the page of the
+// next when its paragraphs are kept with the next; the flag must come before "\intbl", as
+// some readers take no paragraph flags inside a table.
+QString RowParagraph(bool withNext)
+{
+    return kParagraphReset + (withNext ? QStringLiteral("\\keepn\\intbl ") : QStringLiteral("\\intbl "));
 }
 
 // A list item's bullet or number hangs this far before the text of its first line.
@@ -176,8 +188,87 @@ QString RtfWriter::BlockParagraphs(const QTextFrame& frame, bool inTable)
     return out;
 }
 
+QList<RtfWriter::TableKeep> RtfWriter::TableKeeps(const QTextDocument& doc) const
+{
+    // The RTF form of the alternatives parts the three tables of one alternative by a line break
+    // and two alternatives by two; read back, a table is followed by an empty paragraph of its
+    // own besides, so the tables of one alternative stand two empty paragraphs apart.
+    constexpr int kJoiningGap = 2;
+    const qreal page = KeepRoom();
+    QList<TableKeep> keeps;
+    QList<qreal> heights;
+    int gap = 0;            // empty paragraphs since the last table
+    bool gapEmpty = true;   // and nothing else
+    QTextFrame* root = doc.rootFrame();
+    for (auto it = root->begin(); !it.atEnd(); ++it) {
+        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+            const qreal height = doc.documentLayout()->frameBoundingRect(table).height();
+            if (!keeps.isEmpty() && keeps.last().whole && height <= page && gapEmpty && gap <= kJoiningGap) {
+                qreal group = height;
+                for (qsizetype i = keeps.size() - 1; i >= 0; --i) {
+                    group += heights.at(i);
+                    if (i == 0 || !keeps.at(i - 1).withNext)
+                        break;
+                }
+                keeps.last().withNext = group <= page;
+            }
+            keeps.append({height <= page, false});
+            heights.append(height);
+            gap = 0;
+            gapEmpty = true;
+        } else if (it.currentFrame()) {
+            gapEmpty = false;
+        } else {
+            ++gap;
+            gapEmpty = gapEmpty && it.currentBlock().text().isEmpty();
+        }
+    }
+    return keeps;
+}
+
+int RtfWriter::KeepRoom() const
+{
+    return (mPageHeight - 2 * kPageMargin) * 3 / 4;
+}
+
+void RtfWriter::NoteLeadIn(qsizetype at, bool empty)
+{
+    mChain.open = false;
+    // Text right after a table belongs to it (a value's notes below its row); an empty line
+    // parts it from what comes next.
+    if (empty)
+        mTail = false;
+    else
+        mLeadIn.clear();
+    if (empty || !mTail)
+        mLeadIn.append(at);
+}
+
+void RtfWriter::KeepLeadInWithNext()
+{
+    for (qsizetype i = mLeadIn.size() - 1; i >= 0; --i)
+        InsertInBody(mLeadIn.at(i), QStringLiteral("\\keepn"));
+    mLeadIn.clear();
+}
+
+void RtfWriter::InsertInBody(qsizetype at, const QString& text)
+{
+    mBody.insert(at, text);
+    for (qsizetype& p : mLeadIn)
+        if (p >= at)
+            p += text.size();
+    if (mChain.keepAt >= at)
+        mChain.keepAt += text.size();
+    if (mAnchorAt >= at)
+        mAnchorAt += text.size();
+    if (mPageStart > at)
+        mPageStart += text.size();
+}
+
 void RtfWriter::Paragraph(const QTextDocument& doc, Align align, int left, int right, bool endLine)
 {
+    const QList<TableKeep> keeps = TableKeeps(doc);
+    qsizetype tableIndex = 0;
     bool first = true;
     QTextFrame* root = doc.rootFrame();
     for (auto it = root->begin(); !it.atEnd(); ++it) {
@@ -189,10 +280,13 @@ void RtfWriter::Paragraph(const QTextDocument& doc, Align align, int left, int r
                 mBody += QStringLiteral("\\par\n");
                 mParagraphOpen = false;
             }
-            if (auto* table = qobject_cast<QTextTable*>(child))
-                RichTable(*table, left - kPageMargin, doc.textWidth());
-            else
+            if (auto* table = qobject_cast<QTextTable*>(child)) {
+                RichTable(*table, left - kPageMargin, doc.textWidth(), keeps.value(tableIndex++));
+            } else {
                 mBody += BlockParagraphs(*child, false);
+                mLeadIn.clear();
+                mChain.open = false;
+            }
             first = false;
             continue;
         }
@@ -200,6 +294,7 @@ void RtfWriter::Paragraph(const QTextDocument& doc, Align align, int left, int r
         if (!(first && mParagraphOpen)) {
             // The first line's indent is already in the block's text indent.
             const int ri = mPageWidth - kPageMargin - right;
+            NoteLeadIn(mBody.size() + kParagraphReset.size(), block.text().isEmpty());
             mBody += ParagraphStart(block, align, left - kPageMargin, &ri);
             if (mAnchorAt < 0)
                 mAnchorAt = mBody.size();
@@ -212,8 +307,10 @@ void RtfWriter::Paragraph(const QTextDocument& doc, Align align, int left, int r
     mParagraphOpen = !endLine;
 }
 
-void RtfWriter::RichTable(const QTextTable& table, int leftOffset, qreal fallbackWidth)
+void RtfWriter::RichTable(const QTextTable& table, int leftOffset, qreal fallbackWidth, TableKeep keep)
 {
+    KeepLeadInWithNext();
+    mChain.open = false;
     const int columns = table.columns();
     const QList<QTextLength> widths = table.format().columnWidthConstraints();
     QList<int> x{0};
@@ -225,7 +322,10 @@ void RtfWriter::RichTable(const QTextTable& table, int leftOffset, qreal fallbac
     }
     const bool ruled = table.format().border() > 0;
     for (int r = 0; r < table.rows(); ++r) {
-        QString defs = QStringLiteral("\\trowd\\trgaph60\\trleft%1").arg(leftOffset);
+        const bool withNext = keep.whole && (r + 1 < table.rows() || keep.withNext);
+        QString defs = QStringLiteral("\\trowd\\trgaph60\\trleft%1\\trkeep").arg(leftOffset);
+        if (withNext)
+            defs += QStringLiteral("\\trkeepfollow");
         QString content;
         for (int c = 0; c < columns; ++c) {
             const QTextTableCell cell = table.cellAt(r, c);
@@ -242,7 +342,7 @@ void RtfWriter::RichTable(const QTextTable& table, int leftOffset, qreal fallbac
                 defs += QStringLiteral("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
                                        "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10");
             defs += QStringLiteral("\\cellx%1").arg(leftOffset + x.at(c + 1));
-            content += QStringLiteral("\\pard\\plain\\intbl ");
+            content += RowParagraph(withNext);
             if (!covered) {
                 bool firstBlock = true;
                 for (QTextBlock b = cell.firstCursorPosition().block();
@@ -258,31 +358,75 @@ void RtfWriter::RichTable(const QTextTable& table, int leftOffset, qreal fallbac
         mBody += defs + u'\n' + content + QStringLiteral("\\row\n");
     }
     mBody += QStringLiteral("\\pard\\plain\n");
+    mTail = true;
 }
 
 void RtfWriter::Table(const ReportTable& table, int left, const QList<int>& colX,
-                      const QList<QList<std::shared_ptr<QTextDocument>>>& cells)
+                      const QList<QList<std::shared_ptr<QTextDocument>>>& cells, const TablePlacement& placement)
 {
     if (mParagraphOpen) {
         mBody += QStringLiteral("\\par\n");
         mParagraphOpen = false;
     }
+    KeepLeadInWithNext();
+
+    // As the printed page keeps them: no row divided between pages, a header or heading row with
+    // the rows below it, each group of rows kept together, and a table whole on its page whole.
+    const int first = table.HasHeader() ? 0 : 1;
+    const int last = table.Rows();
+    const auto height = [&](int from, int to) {
+        int sum = 0;
+        for (int r = from; r <= to; ++r)
+            sum += placement.rowHeights.value(r);
+        return sum;
+    };
+    const int room = KeepRoom();
+    QList<bool> withNext(last + 1, false);
+    // Rows that head others: heading rows, and rows printed as header rows.
+    if (table.IsHeading() || (table.HeaderSetting() > 0 && !table.HasHeader()))
+        withNext.fill(true);
+    withNext[0] = table.HasHeader();
+    for (int r = 1; r <= last; ++r) {
+        int end = r;
+        while (end < last && table.row(end).keepWithNext)
+            ++end;
+        if (height(r, end) <= room)
+            for (int k = r; k < end; ++k)
+                withNext[k] = true;
+        r = end;
+    }
+    const int total = height(first, last);
+    if (placement.whole && total <= room)
+        for (int r = first; r < last; ++r)
+            withNext[r] = true;
+
+    // Rows printed one call at a time, or a header row printed on its own, read as one table with
+    // the rows printed before them on the same page: they are kept with those as far as they
+    // stood together on the printed page.
+    if (mChain.open && placement.followsOnPage && placement.whole && mChain.height + total <= room) {
+        if (mChain.keepAt >= 0)
+            InsertInBody(mChain.keepAt, QStringLiteral("\\keepn"));
+        mChain.height += total;
+    } else {
+        mChain.height = placement.whole ? total : room + 1;
+    }
+
     const int leftOffset = left - kPageMargin;
     const LineStyle style = table.LineStyle();
     auto border = [](const char* side) { return QStringLiteral("\\clbrdr%1\\brdrs\\brdrw10").arg(QLatin1String(side)); };
     int gap = ReportTable::CellPadding(colX.last());
     for (int c = 0; c < table.Columns(); ++c)
         gap = std::min(gap, ReportTable::CellPadding(colX.at(c + 1) - colX.at(c)));
-    for (int r = table.HasHeader() ? 0 : 1; r <= table.Rows(); ++r) {
+    for (int r = first; r <= last; ++r) {
         const ReportTable::Row& row = table.row(r);
-        QString defs = QStringLiteral("\\trowd\\trgaph%1\\trleft%2").arg(gap).arg(leftOffset);
+        QString defs = QStringLiteral("\\trowd\\trgaph%1\\trleft%2\\trkeep").arg(gap).arg(leftOffset);
         if (row.height > 0)
             defs += QStringLiteral("\\trrh%1").arg(row.height);
         if (r == 0 || table.IsHeading())
             defs += QStringLiteral("\\trhdr");
-        if (row.keepWithNext)
+        if (withNext.at(r))
             defs += QStringLiteral("\\trkeepfollow");
-        QString content = QStringLiteral("\\pard\\plain\\intbl ");
+        QString content = RowParagraph(withNext.at(r));
         for (int c = 0; c < table.Columns(); ++c) {
             const ReportTable::Cell& cell = row.cells.at(c);
             // A covered cell is merged into the cell that spans it: horizontally within the row,
@@ -325,10 +469,15 @@ void RtfWriter::Table(const ReportTable& table, int left, const QList<int>& colX
                 content += BlockParagraphs(*doc, true);
             content += QStringLiteral("\\cell ");
         }
+        // The row's paragraph follows the line of its definitions.
+        const qsizetype rowStart = mBody.size() + defs.size() + 1;
         mBody += defs + u'\n' + content + QStringLiteral("\\row\n");
+        mChain.keepAt = withNext.at(r) ? -1 : rowStart + kParagraphReset.size();
     }
     // Whatever follows is outside the table.
     mBody += QStringLiteral("\\pard\\plain\n");
+    mChain.open = true;
+    mTail = true;
 }
 
 QString RtfWriter::Shape(int left, int top, int right, int bottom, const QString& properties)
@@ -372,6 +521,12 @@ void RtfWriter::StartPage(int pageNumber, bool asked)
         mBody += QStringLiteral("\\par\n");
         mParagraphOpen = false;
     }
+    // Nothing before a page the report starts is kept with what follows on it.
+    if (asked) {
+        mLeadIn.clear();
+        mChain.open = false;
+        mTail = false;
+    }
     mPageStart = mBody.size();
     mPageAsked = asked;
     mShapes.clear();
@@ -379,17 +534,15 @@ void RtfWriter::StartPage(int pageNumber, bool asked)
     Q_UNUSED(pageNumber);
 }
 
-void RtfWriter::AnchorShapes(QString& body) const
+std::pair<qsizetype, QString> RtfWriter::ShapesAnchor() const
 {
     if (mShapes.isEmpty())
-        return;
+        return {-1, QString()};
     // A word processor places a drawing object on the page of the paragraph that holds it: the
     // page's first paragraph, or one of its own at the page's top that takes no room.
     if (mAnchorAt >= 0)
-        body.insert(mAnchorAt, mShapes);
-    else
-        body.insert(mPageStart, QStringLiteral("\\pard\\plain\\sl-20\\slmult0{\\fs2 ") + mShapes
-                                    + QStringLiteral("}\\par\n"));
+        return {mAnchorAt, mShapes};
+    return {mPageStart, QStringLiteral("\\pard\\plain\\sl-20\\slmult0{\\fs2 ") + mShapes + QStringLiteral("}\\par\n")};
 }
 
 QString RtfWriter::HeaderGroup(const RunningLine& line, int pageNumber)
@@ -404,11 +557,18 @@ QString RtfWriter::HeaderGroup(const RunningLine& line, int pageNumber)
                + Escape(text.mid(at + 2));
     };
     const int usable = mPageWidth - 1440;
+    // The centre part as printed: one too long to stand clear of the other two would wrap the
+    // running line onto further lines, over the text of the page.
+    const QString fitted = FittedRunningLineParts(line, pageNumber, usable).at(1);
+    const QString centre = fitted == RunningLineParts(line, pageNumber).at(1) ? part(1) : Escape(fitted);
+    // The line stands where the printed page has it, in the band of the page margin; without
+    // this a word processor sets it at the top of the body and the body below it.
     const QString where = InFooter(line.mode) ? QStringLiteral("footer") : QStringLiteral("header");
-    return QStringLiteral("{\\%1\\pard\\plain\\tqc\\tx%2\\tqr\\tx%3{\\f%4\\fs%5%6 %7\\tab %8\\tab %9}\\par}")
-        .arg(where).arg(usable / 2).arg(usable).arg(FontIndex(line.font.family())).arg(Points2(line.font))
+    return QStringLiteral("\\%1y%2{\\%1\\pard\\plain\\tqc\\tx%3\\tqr\\tx%4{\\f%5\\fs%6%7 %8\\tab %9\\tab %10}\\par}")
+        .arg(where).arg(qRound(RunningLineInset(line))).arg(usable / 2).arg(usable)
+        .arg(FontIndex(line.font.family())).arg(Points2(line.font))
         .arg(line.font.bold() ? QStringLiteral("\\b") : QString())
-        .arg(part(0), part(1), part(2));
+        .arg(part(0), centre, part(2));
 }
 
 void RtfWriter::FinishPage(const RunningLine& line, int pageNumber)
@@ -423,19 +583,23 @@ void RtfWriter::FinishPage(const RunningLine& line, int pageNumber)
     // A page break in the paragraph that closes a table is lost in some word processors: a page
     // that starts right after a table starts a section instead.
     const bool afterTable = QStringView(mBody).left(mPageStart).endsWith(QStringLiteral("\\row\n\\pard\\plain\n"));
-    AnchorShapes(mBody);
+    if (const auto [at, shapes] = ShapesAnchor(); at >= 0)
+        InsertInBody(at, shapes);
     mShapes.clear();
     mAnchorAt = -1;
+    // A break is a paragraph of its own, of plain properties: one that took those of the
+    // paragraph before it (a page of drawings ends in one a point high) would pass them on to the
+    // next page's first paragraph, and set its line over the running line.
     QString mark;
     if (pageNumber == 1)
         mark = QStringLiteral("\\sectd") + group + u'\n';
     else if (key == mLastHeader && !(mPageAsked && afterTable))
-        mark = mPageAsked ? QStringLiteral("\\page\n") : QString();
+        mark = mPageAsked ? QStringLiteral("\\pard\\plain\\page\n") : QString();
     else
-        mark = (mPageAsked ? QStringLiteral("\\sect\\sectd\\sbkpage") : QStringLiteral("\\sect\\sectd\\sbknone"))
+        mark = (mPageAsked ? QStringLiteral("\\pard\\plain\\sect\\sectd\\sbkpage") : QStringLiteral("\\pard\\plain\\sect\\sectd\\sbknone"))
                + group + u'\n';
     mLastHeader = key;
-    mBody.insert(mPageStart, mark);
+    InsertInBody(mPageStart, mark);
 }
 
 QString RtfWriter::Document() const
@@ -449,7 +613,8 @@ QString RtfWriter::Document() const
     out += QStringLiteral("}\n\\paperw%1\\paperh%2\\margl%3\\margr%3\\margt%3\\margb%3\n")
                .arg(mPageWidth).arg(mPageHeight).arg(kPageMargin);
     QString body = mBody;
-    AnchorShapes(body);   // those of a page not yet finished
+    if (const auto [at, shapes] = ShapesAnchor(); at >= 0)
+        body.insert(at, shapes);   // those of a page not yet finished
     out += body;
     if (mParagraphOpen)
         out += QStringLiteral("\\par");

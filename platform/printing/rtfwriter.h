@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 class QTextBlock;
 class QTextDocument;
@@ -32,8 +33,14 @@ public:
     // A paragraph laid out in doc between left and right; endLine false leaves it open for the
     // text that follows.
     void Paragraph(const QTextDocument& doc, Align align, int left, int right, bool endLine);
+    // How a table's rows stand on the printed page, for a word processor to keep them so.
+    struct TablePlacement {
+        QList<int> rowHeights;        // twips, by row from row 0 (the header row; 0 without one)
+        bool whole = false;           // the table stands whole on its page
+        bool followsOnPage = false;   // on the page the text before it ends on
+    };
     void Table(const ReportTable& table, int left, const QList<int>& colX,
-               const QList<QList<std::shared_ptr<QTextDocument>>>& cells);
+               const QList<QList<std::shared_ptr<QTextDocument>>>& cells, const TablePlacement& placement);
     void FilledBox(const QRect& box, const QColor& color);
     void TextBox(const QRect& box, const QTextDocument& doc);
     // A drawing object of the page being written, as RTF.
@@ -49,15 +56,34 @@ public:
     static QString Shape(int left, int top, int right, int bottom, const QString& properties);
 
 private:
+    // How a table of rich text is kept on the page: whole when it is no taller than a page, and
+    // with the table after it when the two stand together as one (see TableKeeps).
+    struct TableKeep {
+        bool whole = false;
+        bool withNext = false;
+    };
+    QList<TableKeep> TableKeeps(const QTextDocument& doc) const;
+    // The most a word processor is asked to keep on one page: less than a page, as its lines may
+    // run taller than the printed ones, and a group kept together that does not fit on a page is
+    // set on a page of its own and divided all the same.
+    int KeepRoom() const;
+
     int FontIndex(const QString& family);
     int ColorIndex(const QColor& color);
     QString Runs(const QTextBlock& block, bool inTable);
     QString BlockParagraphs(const QTextDocument& doc, bool inTable);
     QString BlockParagraphs(const QTextFrame& frame, bool inTable);
-    void RichTable(const QTextTable& table, int leftOffset, qreal fallbackWidth);
+    void RichTable(const QTextTable& table, int leftOffset, qreal fallbackWidth, TableKeep keep);
     QString HeaderGroup(const RunningLine& line, int pageNumber);
-    // Puts the drawing objects of the page being written into a paragraph of that page.
-    void AnchorShapes(QString& body) const;
+    // Where in the body the drawing objects of the page being written go, in a paragraph of that
+    // page, and their text; -1 when there are none.
+    std::pair<qsizetype, QString> ShapesAnchor() const;
+    // Inserts into the body, keeping the places remembered in it where they were.
+    void InsertInBody(qsizetype at, const QString& text);
+    // A paragraph has been started at; those that lead into a table are kept with it: the last
+    // with text and the empty ones after it, as a heading and the space below it.
+    void NoteLeadIn(qsizetype at, bool empty);
+    void KeepLeadInWithNext();
 
     int mPageWidth, mPageHeight;
     QString mBody;
@@ -69,6 +95,15 @@ private:
     bool mPageAsked = true;
     QString mShapes;            // the drawing objects of the page being written
     qsizetype mAnchorAt = -1;   // where in the body the page's first paragraph holds its text
+    QList<qsizetype> mLeadIn;   // where "\keepn" goes in the paragraphs since the last table
+    bool mTail = false;         // the text being written follows a table as its own
+    // The rows of the table calls written one after another on one printed page, to be kept
+    // together: where "\keepn" goes in the last row (-1: it has it), and their height.
+    struct Chain {
+        bool open = false;
+        qsizetype keepAt = -1;
+        int height = 0;
+    } mChain;
 };
 
 }  // namespace printing

@@ -1,16 +1,14 @@
 #include "platform/richtext/rtftext.h"
 
+#include <QList>
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace richtext {
 
 namespace {
 long gListCounter = 0;
-
-// Replaces the single "1" that follows `prefix` at `at` by `n`; returns the index just past n.
-qsizetype Renumber(QString& text, qsizetype at, qsizetype prefixLength, const QString& n)
-{
-    text = text.left(at + prefixLength) + n + text.mid(at + prefixLength + 1);
-    return at + prefixLength + n.size();
-}
 }  // namespace
 
 QString TrimTrailingBreaks(QString& text)
@@ -30,37 +28,45 @@ QString FixRtfLists(const QString& rtf)
 {
     QString text = rtf;
 
-    static const QString kBareItem = QStringLiteral("\\tab}\\ls1\\ilvl0");
-    static const QString kIndentedItem = QStringLiteral("\\tab}\\pard\\fi-360\\li360\\tx360\\ls1\\ilvl0");
-    for (qsizetype p = text.indexOf(kBareItem); p >= 0; p = text.indexOf(kBareItem))
-        text = text.left(p) + kIndentedItem + text.mid(p + kBareItem.size());
+    // Every list of the text, not only its first: items left without the indents would stand
+    // apart from those of the list before them.
+    static const QRegularExpression kBareItem(QStringLiteral("\\\\tab\\}(\\\\ls\\d+\\\\ilvl0)"));
+    text.replace(kBareItem, QStringLiteral("\\tab}\\pard\\fi-360\\li360\\tx360\\1"));
 
-    const qsizetype p = text.indexOf(QStringLiteral("listtemplateid1"));
-    if (p < 0)
+    // The editor numbers the lists of a text 1, 2, ...; each is named alike in the list table,
+    // the override table and its paragraphs.
+    static const QRegularExpression kTemplate(QStringLiteral("listtemplateid(\\d+)(?!\\d)"));
+    QList<long> ids;
+    for (const QRegularExpressionMatch& m : kTemplate.globalMatch(text)) {
+        const long id = m.captured(1).toLong();
+        if (!ids.contains(id))
+            ids.append(id);
+    }
+    if (!ids.contains(1))
+        return text;
+    std::sort(ids.begin(), ids.end());
+
+    // The run's first list-bearing text keeps its numbers; every later one gives each of its
+    // lists the next number of the run. Renaming only the first list would give it the number
+    // of a second list of the same text, and a word processor would read the two as one.
+    const long first = gListCounter + 1;
+    gListCounter += long(ids.size());
+    if (first < 2)
         return text;
 
-    ++gListCounter;
-    if (gListCounter < 2)
-        return text;  // the run's first list keeps its numbers
-
-    const QString n = QString::number(gListCounter);
-    qsizetype from = Renumber(text, p, 14, n);
-
-    // The list table names the list twice. Searching on past the number just written keeps
-    // ids of two digits from matching themselves ("listid12" holds "listid1").
-    for (int i = 0; i < 2; ++i) {
-        const qsizetype q = text.indexOf(QStringLiteral("listid1"), from);
-        if (q < 0)
-            return text;
-        from = Renumber(text, q, 6, n);
+    static const QRegularExpression kName(QStringLiteral("(listtemplateid|listid|\\\\ls)(\\d+)(?!\\d)"));
+    QString out;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& m : kName.globalMatch(text)) {
+        const qsizetype index = ids.indexOf(m.captured(2).toLong());
+        if (index < 0)
+            continue;
+        out += QStringView(text).mid(from, m.capturedStart(2) - from);
+        out += QString::number(first + index);
+        from = m.capturedEnd(2);
     }
-
-    qsizetype r = text.indexOf(QStringLiteral("\\ls1"), from);
-    while (r >= 0) {
-        from = Renumber(text, r, 3, n);
-        r = text.indexOf(QStringLiteral("\\ls1\\"), from);
-    }
-    return text;
+    out += QStringView(text).mid(from);
+    return out;
 }
 
 long ListCounter()

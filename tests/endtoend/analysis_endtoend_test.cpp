@@ -19,6 +19,7 @@
 #include "support/keeppicture.h"
 #include "support/runtool.h"
 #include "support/withdialog.h"
+#include "support/wordprocessor.h"
 #include "worksheets/common/worksheetform.h"
 #include "worksheets/setup_situation/frm12import.h"
 #include "worksheets/setup_situation/frm24valuesatrisk.h"
@@ -54,9 +55,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QToolBar>
-#include <QUrl>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -478,17 +477,8 @@ protected:
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_TRUE(prompter.messages()[0].text.endsWith(QDir::toNativeSeparators(rtf))) << "where the report went";
         prompter.clear();
-        const QString soffice = QStandardPaths::findExecutable("soffice");
-        ASSERT_FALSE(soffice.isEmpty()) << "LibreOffice is not installed: run scripts/deps.sh";
-        // A profile of its own, so that no LibreOffice the user has open is disturbed, and a
-        // generous time: its first start builds the profile.
-        const QString out = dir.filePath("lo");
-        ASSERT_TRUE(QDir().mkpath(out));
-        testsupport::RunTool(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("lo-profile")).toString(),
-                                       "--headless", "--norestore", "--convert-to", "pdf", "--outdir", out, rtf},
-                             300000);
-        const QString pdf = QDir(out).filePath("Cedar Ridge.pdf");
-        ASSERT_TRUE(QFile::exists(pdf)) << "LibreOffice made no PDF of the RTF report";
+        const QString pdf = testsupport::ConvertWithLibreOffice(rtf, dir.path());
+        ASSERT_FALSE(pdf.isEmpty()) << "LibreOffice made no PDF of the RTF report: run scripts/deps.sh";
         if (qEnvironmentVariableIsSet("TOLMAR_KEEP_PDF")) {
             QFile::remove(qEnvironmentVariable("TOLMAR_KEEP_PDF") + "-rtf.pdf");
             QFile::copy(pdf, qEnvironmentVariable("TOLMAR_KEEP_PDF") + "-rtf.pdf");
@@ -503,6 +493,12 @@ protected:
             pages << ReportLines(testsupport::RunTool("pdftotext", {"-layout", "-f", n, "-l", n, pdf, "-"}));
             all << pages.last();
         }
+        // No text over other text, and none against the running line.
+        const QList<testsupport::WordProcessorPage> placed = testsupport::ReadPlacedWords(pdf);
+        ASSERT_EQ(placed.size(), pageCount);
+        for (qsizetype i = 0; i < placed.size(); ++i)
+            for (const QString& fault : testsupport::WordProcessorFaults(placed[i]))
+                ADD_FAILURE() << "page " << i + 1 << ": " << fault.toStdString();
         const auto printed = [](const QStringList& lines, const QString& expected) {
             return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(expected); });
         };

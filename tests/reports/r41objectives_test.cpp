@@ -96,6 +96,38 @@ TEST_F(ReportFixture, ObjectiveDescriptionsWithListsGetAListIdOfTheirOwn)
     EXPECT_EQ(richtext::ListCounter(), 3);
 }
 
+// A bulleted list followed at once by a numbered one, in a description printed after another
+// list-bearing description of the run: the report, and its RTF file, hold the bullets and then
+// the numbers 1 and 2, where the numbered list took the bullets in as its items 1 and 2.
+TEST_F(ReportFixture, ABulletedListThenANumberedOneStayTwoLists)
+{
+    const QString lists = QStringLiteral(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\listtable"
+        "{\\list\\listtemplateid1\\listsimple{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\'95;}}\\listid1}"
+        "{\\list\\listtemplateid2\\listsimple{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}\\listid2}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
+        "{\\listoverride\\listid2\\listoverridecount0\\ls2}}\\f0\\fs20 "
+        "\\pard{\\listtext\\'95\\tab}\\ls1\\ilvl0 Snags\\par \\pard{\\listtext\\'95\\tab}\\ls1\\ilvl0 Rocks\\par "
+        "\\pard{\\listtext 1.\\tab}\\ls2\\ilvl0 Call the dozer\\par \\pard{\\listtext 2.\\tab}\\ls2\\ilvl0 Open the road\\par }");
+    for (model::c41Objective* node : model::GetPrioritizedObjectives()) {
+        if (node->ItemName() == QStringLiteral("Objective 6") || node->ItemName() == QStringLiteral("Objective 2")) {
+            node->SetDescription(lists);
+            node->SaveChanges();
+        }
+    }
+    richtext::SetListCounter(0);
+    ASSERT_TRUE(Produce({6}));
+    // Both descriptions alike: the second is the one renumbered.
+    const QString rtf = reports::VSPrinter1().Rtf();
+    const QRegularExpression item(QStringLiteral("\\{\\\\f\\d+\\\\fs20 ([^{}]*)\\\\tab\\}\\{\\\\f\\d+\\\\fs20 ([^{}]*)\\}"));
+    QStringList items;
+    for (const QRegularExpressionMatch& m : item.globalMatch(rtf))
+        items << m.captured(1) + u' ' + m.captured(2);
+    const QStringList once{QStringLiteral("\\bullet Snags"), QStringLiteral("\\bullet Rocks"), QStringLiteral("1. Call the dozer"),
+                           QStringLiteral("2. Open the road")};
+    EXPECT_EQ(items, once + once);
+}
+
 TEST_F(ReportFixture, SafetyIssuesListTheTreeWithCategoriesBoldAndNoPriorities)
 {
     const QList<model::c41Objective*>& nodes = model::SafetyIssuesCollection();

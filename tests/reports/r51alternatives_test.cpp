@@ -182,6 +182,32 @@ TEST_F(ReportFixture, AlternativesInAnRtfFileAreThreeTablesEach)
     EXPECT_TRUE(ridge.charFormat().fontWeight() >= QFont::Bold);
 }
 
+// In a word processor each alternative's three tables stand together on one page, as its one
+// table does on paper: every row of them is kept with the next but the last row of the facts,
+// and so is the line between two of them; none of its rows is divided between pages.
+TEST_F(ReportFixture, AlternativesInAnRtfFileStandTogetherOnAPage)
+{
+    const QString file = QDir(tempDir()).filePath(QStringLiteral("Alternatives.rtf"));
+    ASSERT_TRUE(Produce({8}, printing::Output::Rtf, file));
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString rtf = QString::fromLatin1(in.readAll());
+    QList<bool> kept;
+    int whole = 0;
+    const QRegularExpression row(QStringLiteral("\\\\trowd(\\\\trgaph\\d+\\\\trleft-?\\d+\\\\trkeep)?[^\\n]*\\n\\\\pard\\\\plain(\\\\keepn)?\\\\intbl "));
+    for (const QRegularExpressionMatch& m : row.globalMatch(rtf)) {
+        whole += m.hasCaptured(1);
+        kept << m.hasCaptured(2);
+    }
+    const QList<bool> one{true, true, true, true, true, true, true, false};   // tables A, B and C
+    EXPECT_EQ(kept, one + one + one + one);
+    EXPECT_EQ(whole, 4 * 8);
+    // Between the tables of one alternative, each empty line is kept with the table below it.
+    EXPECT_EQ(rtf.count(QStringLiteral("\\row\n\\pard\\plain\n\\pard\\plain\\keepn\\ql\\li0\\fi0\\ri0 \\par\n"
+                                       "\\pard\\plain\\keepn\\ql\\li0\\fi0\\ri0 \\par\n\\trowd")),
+              4 * 2);
+}
+
 TEST_F(ReportFixture, AlternativesRtfOfAnAnalysisWithoutAlternativesIsAnEmptyDocument)
 {
     while (!model::GetAlternatives().IsEmpty())

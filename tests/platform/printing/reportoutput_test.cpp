@@ -1,4 +1,5 @@
 #include "printing_fixture.h"
+#include "support/drawntext.h"
 #include "support/runtool.h"
 
 #include "platform/printing/reportpreview.h"
@@ -453,6 +454,9 @@ TEST(ReportOutput, RtfDrawingObjectsStandInAParagraphOfTheirPage)
                     .match(pages[0]).hasMatch())
         << pages[0].toStdString();
     EXPECT_TRUE(pages[1].startsWith(QStringLiteral("\\pard\\plain\\sl-20\\slmult0{\\fs2 {\\shp"))) << pages[1].toStdString();
+    // The break after it is a paragraph of plain properties: one a point high would set the next
+    // page's first line over its running line.
+    EXPECT_TRUE(pages[1].endsWith(QStringLiteral("}\\par\n\\pard\\plain"))) << pages[1].toStdString();
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Fallback Plan")));
     EXPECT_FALSE(pages[2].contains(QStringLiteral("\\shp")));
 }
@@ -514,4 +518,96 @@ TEST(ReportOutput, RtfPlacesTextAndTablesBetweenTheMarginsOfTheRun)
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\li2160\\fi0\\ri720 {")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\trleft720")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\cellx3600")));
+}
+
+namespace {
+// Whether each table row of the RTF is kept on the page of the row after it, in order.
+QList<bool> RowsKeptWithNext(const QString& rtf)
+{
+    QList<bool> kept;
+    const QRegularExpression row(QStringLiteral("\\\\trowd[^\\n]*\\n\\\\pard\\\\plain(\\\\keepn)?\\\\intbl "));
+    for (const QRegularExpressionMatch& m : row.globalMatch(rtf))
+        kept << m.hasCaptured(1);
+    return kept;
+}
+}  // namespace
+
+// A word processor keeps rows as the printed page keeps them: no row divided between pages, a
+// table printed whole on its page whole, with the heading above it and the empty line between;
+// a table the printed page divides only in its groups of rows; rows printed one call at a time
+// as far as they stood together on the printed page, but not with the notes printed below one
+// of them, which belong to it; and nothing before a page the report starts.
+TEST(ReportOutput, RtfKeepsTablesTogetherAsThePrintedPageDoes)
+{
+    printing::ReportDocument doc;
+    doc.StartDoc(printing::Output::Preview);
+    doc.Paragraph(QStringLiteral("Section title"));
+    doc.Paragraph(QStringLiteral("Fire Management Unit: Lower Montane Pine-1"));
+    doc.Paragraph(QString());
+    doc.AddTable(QStringLiteral("3600|3600;"), QStringLiteral("From|To;"), QStringLiteral("0|10;11|100;101|1,000;"));
+    doc.EndTable();
+    ASSERT_EQ(doc.PageCount(), 1);
+    QString rtf = doc.Rtf();
+    EXPECT_EQ(RowsKeptWithNext(rtf), (QList<bool>{true, true, true, false}));
+    EXPECT_EQ(rtf.count(QStringLiteral("\\trkeep\\")), 4) << "no row divided between pages";
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\pard\\plain\\ql\\li0\\fi0\\ri0 {\\f0\\fs20 Section title}")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\pard\\plain\\keepn\\ql\\li0\\fi0\\ri0 {\\f0\\fs20 Fire Management Unit")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\pard\\plain\\keepn\\ql\\li0\\fi0\\ri0 \\par")));
+
+    // Started low on the page, a long table is divided where the printed page divides it: only
+    // its header and its groups are kept.
+    doc.StartDoc(printing::Output::Preview);
+    doc.SetCurrentY(12000);
+    doc.AddTable(QStringLiteral("3600|3600;"), QStringLiteral("Category|Rating;"), QString());
+    printing::ReportTable* t = doc.table();
+    t->SetRows(30);
+    for (int r = 1; r <= 30; ++r)
+        t->SetCellText(r, 1, QStringLiteral("Factor %1").arg(r));
+    t->SetKeepWithNext(1, true);
+    doc.EndTable();
+    ASSERT_EQ(doc.PageCount(), 2);
+    QList<bool> expected(31, false);
+    expected[0] = expected[1] = true;
+    EXPECT_EQ(RowsKeptWithNext(doc.Rtf()), expected);
+
+    // One row a call: the rows of a page kept together, the notes below a row not kept with the
+    // next, and nothing kept over the page the report starts.
+    doc.StartDoc(printing::Output::Preview);
+    doc.TableRows(QStringLiteral("6470|1630;Item|Potential Loss ($);"));
+    doc.TableRows(QStringLiteral("6470|1630;Cabin|125,000;"));
+    doc.TableRows(QStringLiteral("6470|1630;Barn|38,000;"));
+    doc.Paragraph(QStringLiteral("Notes on the barn"));
+    doc.TableRows(QStringLiteral("6470|1630;Shed|2,000;"));
+    doc.Paragraph(QStringLiteral("Closing words"));
+    doc.NewPage();
+    doc.TableRows(QStringLiteral("6470|1630;Total|165,000;"));
+    doc.EndDoc();
+    rtf = doc.Rtf();
+    EXPECT_EQ(RowsKeptWithNext(rtf), (QList<bool>{true, true, false, false, false}));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\pard\\plain\\ql\\li0\\fi0\\ri0 {\\f0\\fs20 Notes on the barn}")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\pard\\plain\\ql\\li0\\fi0\\ri0 {\\f0\\fs20 Closing words}")));
+}
+
+// The running line of a long fire name stands on one line, its name cut with an ellipsis, clear
+// of the analysis number and the page number, on paper and in the RTF file; there it stands in
+// the band of the page margin, as printed: 10-point Arial is 223 twips high, so its top is 248
+// twips down.
+TEST(ReportOutput, ALongRunningLineStandsOnOneLineInTheMarginBand)
+{
+    const QString fire = QStringLiteral(
+        "Upper Kestrel Creek municipal watershed and spotted owl nesting habitat east of the Forest Road 12 "
+        "junction, below the ridge and above the Bear Creek trail");
+    printing::ReportDocument doc;
+    doc.StartDoc(printing::Output::Preview);
+    doc.SetRunningLine(QStringLiteral("Tolmar No. 17|") + fire + QStringLiteral("|Page %d"));
+    doc.Paragraph(QStringLiteral("Alternatives"));
+    doc.EndDoc();
+    EXPECT_EQ(testsupport::PageFaults(doc, 0).join(u'\n').toStdString(), "");
+    const QRegularExpressionMatch header =
+        QRegularExpression(QStringLiteral("\\\\sectd\\\\headery248\\{\\\\header\\\\pard\\\\plain\\\\tqc\\\\tx5400\\\\tqr\\\\tx10800"
+                                          "\\{\\\\f0\\\\fs20 Tolmar No\\. 17\\\\tab ([^\\\\]*)\\\\u8230\\?\\\\tab Page \\{\\\\field"))
+            .match(doc.Rtf());
+    ASSERT_TRUE(header.hasMatch()) << doc.Rtf().toStdString();
+    EXPECT_TRUE(fire.startsWith(header.captured(1))) << header.captured(1).toStdString();
+    EXPECT_GT(header.captured(1).size(), 60);
 }

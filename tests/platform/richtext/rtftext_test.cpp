@@ -94,3 +94,48 @@ TEST_F(FixRtfListsTest, TruncatedListTableDoesNotCorruptText)
     const QString broken = QStringLiteral("{\\rtf1{\\*\\listtable{\\list\\listtemplateid1}}x\\par}");
     EXPECT_EQ(FixRtfLists(broken), QStringLiteral("{\\rtf1{\\*\\listtable{\\list\\listtemplateid2}}x\\par}"));
 }
+
+namespace {
+// A bulleted list followed at once by a numbered one, as the editor writes them: lists 1 and 2.
+const QString kTwoLists = QStringLiteral(
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\listtable"
+    "{\\list\\listtemplateid1\\listsimple{\\listlevel\\levelnfc23}\\listid1}"
+    "{\\list\\listtemplateid2\\listsimple{\\listlevel\\levelnfc0}\\listid2}}"
+    "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
+    "{\\listoverride\\listid2\\listoverridecount0\\ls2}}"
+    "\\pard{\\listtext\\'95\\tab}\\ls1\\ilvl0 Snags\\par "
+    "\\pard{\\listtext 1.\\tab}\\ls2\\ilvl0 Call the dozer\\par }");
+}  // namespace
+
+// Each list of a text keeps an id of its own, and the items of both get the same indents: the
+// bullets renamed after the run's counter would otherwise take the id of the numbered list and
+// be read as its first items.
+TEST_F(FixRtfListsTest, EveryListOfATextGetsItsOwnIdAndTheIndents)
+{
+    const struct {
+        long counterBefore;
+        const char* bullets;
+        const char* numbers;
+        long counterAfter;
+    } cases[] = {
+        {0, "1", "2", 2},    // the run's first list-bearing text keeps its numbers
+        {1, "2", "3", 3},
+        {11, "12", "13", 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.counterBefore);
+        richtext::SetListCounter(c.counterBefore);
+        const QString b = QString::fromLatin1(c.bullets), n = QString::fromLatin1(c.numbers);
+        EXPECT_EQ(FixRtfLists(kTwoLists).toStdString(),
+                  QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\listtable"
+                                 "{\\list\\listtemplateid%1\\listsimple{\\listlevel\\levelnfc23}\\listid%1}"
+                                 "{\\list\\listtemplateid%2\\listsimple{\\listlevel\\levelnfc0}\\listid%2}}"
+                                 "{\\*\\listoverridetable{\\listoverride\\listid%1\\listoverridecount0\\ls%1}"
+                                 "{\\listoverride\\listid%2\\listoverridecount0\\ls%2}}"
+                                 "\\pard{\\listtext\\'95\\tab}\\pard\\fi-360\\li360\\tx360\\ls%1\\ilvl0 Snags\\par "
+                                 "\\pard{\\listtext 1.\\tab}\\pard\\fi-360\\li360\\tx360\\ls%2\\ilvl0 Call the dozer\\par }")
+                      .arg(b, n)
+                      .toStdString());
+        EXPECT_EQ(richtext::ListCounter(), c.counterAfter);
+    }
+}

@@ -1,0 +1,183 @@
+// The RTF report of a whole analysis as a word processor lays it out (LibreOffice, converting to
+// PDF), every section chosen: an analysis whose names run to 150 characters and whose amounts
+// to nine digits, with a fire name as long, descriptions to every alternative and outcome, and
+// an objective described by a bulleted list and a numbered one. No text stands over other text
+// or against the running line, and each alternative's tables stand on one page with its heading.
+// With TOLMAR_KEEP_RTF set to a path without extension, the RTF file, LibreOffice's PDF of it and
+// the printed report are kept there.
+
+#include "model/c41objective.h"
+#include "model/c51alternative.h"
+#include "model/c53outcome.h"
+#include "model/g41objectives.h"
+#include "model/g51alternatives.h"
+#include "model/g53outcomes.h"
+#include "reports/frmpreview.h"
+#include "reports/reportproduction.h"
+#include "support/analysis_builder.h"
+#include "support/datafile_fixture.h"
+#include "support/wordprocessor.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using model::OutcomeKind;
+using testsupport::PlacedLine;
+using testsupport::WordProcessorPage;
+
+namespace {
+
+QString Rtf(const QString& text)
+{
+    return QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\uc0\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0\\fprq2 Arial;}}"
+                          "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green255\\blue255;}\\plain\\f0\\fs20 \\pard %1\\par }")
+        .arg(text);
+}
+
+// A bulleted list followed at once by a numbered one, as the editor writes them.
+const char* const kLists =
+    "{\\rtf1\\ansi\\ansicpg1252\\uc0\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0\\fprq2 Arial;}}"
+    "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green255\\blue255;}{\\*\\listtable"
+    "{\\list\\listtemplateid1\\listsimple{\\listlevel\\levelnfc23\\leveljc0\\levelfollow0\\levelstartat1"
+    "{\\leveltext\\'01\\'95;}{\\levelnumbers;}\\fi-360\\li360}\\listid1}"
+    "{\\list\\listtemplateid2\\listsimple{\\listlevel\\levelnfc0\\leveljc0\\levelfollow0\\levelstartat1"
+    "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li360}\\listid2}}"
+    "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
+    "{\\listoverride\\listid2\\listoverridecount0\\ls2}}\\plain\\f0\\fs20 "
+    "\\pard{\\listtext\\'95\\tab}\\ls1\\ilvl0 Snags along the ridge road\\par "
+    "\\pard{\\listtext\\'95\\tab}\\ls1\\ilvl0 Rolling rocks below the saddle\\par "
+    "\\pard{\\listtext 1.\\tab}\\ls2\\ilvl0 Hold the dozer line at the creek\\par "
+    "\\pard{\\listtext 2.\\tab}\\ls2\\ilvl0 Open the county road\\par }";
+
+class WordProcessorReport : public DatafileFixture {
+protected:
+    void SetUp() override
+    {
+        DatafileFixture::SetUp();
+        testsupport::BuildAnalysis(testsupport::kLongNamesAnalysis);
+        testsupport::BuildSituation();
+        testsupport::LengthenEntries();
+        Describe();
+    }
+
+    void TearDown() override
+    {
+        reports::SetLastSelection(reports::ReportSelection());
+        reports::UnloadPreviewWindow();
+        DatafileFixture::TearDown();
+    }
+
+    // What a fire manager writes about each alternative and outcome, and two objectives
+    // described by lists.
+    static void Describe()
+    {
+        int n = 0;
+        for (const auto& alternative : model::GetAlternatives()) {
+            ++n;
+            alternative->SetBody(Rtf(QStringLiteral(
+                "Crews of alternative %1 anchor at the county road and work north along the ridge, with a dozer "
+                "line where the slope allows and hand line below the rim; air support drops retardant ahead of "
+                "the head when the wind holds from the southwest.").arg(n)));
+            alternative->SaveChanges();
+            for (OutcomeKind kind : {OutcomeKind::Target, OutcomeKind::Fallback}) {
+                const auto outcome = alternative->Outcome(kind);
+                outcome->SetDescription(Rtf(QStringLiteral(
+                    "The fire is held at the creek and the ridge road before the cold front, with the line "
+                    "mopped up a hundred feet in.")));
+                outcome->SaveChanges();
+            }
+        }
+        const auto extreme = model::GetExtremeOutcome();
+        extreme->SetDescription(Rtf(QStringLiteral("The fire crosses the river and runs to the highway in the afternoon wind.")));
+        extreme->SaveChanges();
+        int described = 0;
+        for (model::c41Objective* node : model::GetPrioritizedObjectives())
+            if (node->Priority() > 0 && described < 2) {
+                node->SetDescription(QString::fromLatin1(kLists));
+                node->SaveChanges();
+                ++described;
+            }
+        testsupport::ClearModelCaches();
+    }
+};
+
+QStringList Words(const WordProcessorPage& page)
+{
+    QStringList words;
+    for (const PlacedLine& line : page.lines)
+        for (const testsupport::PlacedWord& w : line.words)
+            words << w.text;
+    return words;
+}
+
+// Each alternative's three tables on one page with its heading: the facts of a page (their
+// labels counted) belong to the alternatives headed on it, two or three outcomes each, and no
+// row of them stands on another page.
+QStringList AlternativesFaults(const WordProcessorPage& page)
+{
+    const QStringList words = Words(page);
+    int headings = 0;
+    for (const PlacedLine& line : page.lines)
+        headings += line.words.size() > 1 && line.words[0].text == QStringLiteral("Alternative")
+                    && QRegularExpression(QStringLiteral("^[A-Z]\\.$")).match(line.words[1].text).hasMatch();
+    // A label, wrapped or not, as its words in order.
+    const auto count = [&words](const QStringList& label) {
+        int n = 0;
+        for (qsizetype i = 0; i + label.size() <= words.size(); ++i)
+            n += words.mid(i, label.size()) == label;
+        return n;
+    };
+    const int probability = count({QStringLiteral("Probability:")});
+    const int size = count({QStringLiteral("Final"), QStringLiteral("Fire"), QStringLiteral("Size:")});
+    const int contain = count({QStringLiteral("Time"), QStringLiteral("to"), QStringLiteral("Contain:")});
+    const int control = count({QStringLiteral("Time"), QStringLiteral("to"), QStringLiteral("Control:")});
+    QStringList faults;
+    if (size != probability || contain != probability || control != probability)
+        faults << QStringLiteral("the outcomes' facts split over the page end: %1 probabilities, %2 fire sizes, %3 contain "
+                                 "and %4 control times")
+                      .arg(probability).arg(size).arg(contain).arg(control);
+    if (probability > 0 && (probability < 2 * headings || probability > 3 * headings))
+        faults << QStringLiteral("%1 outcomes' facts under %2 alternatives' headings").arg(probability).arg(headings);
+    return faults;
+}
+
+}  // namespace
+
+TEST_F(WordProcessorReport, LongNamesKeepTablesWithTheirHeadingsAndClearOfTheRunningLine)
+{
+    reports::ReportSelection all;
+    for (int i = 1; i <= reports::kSectionCount; ++i)
+        all.sections[i] = true;
+    reports::SetLastSelection(all);
+    const QString rtf = QDir(tempDir()).filePath(QStringLiteral("Long names.rtf"));
+    ASSERT_TRUE(reports::RunReport(printing::Output::Rtf, rtf));
+    const QString pdf = testsupport::ConvertWithLibreOffice(rtf, tempDir());
+    ASSERT_FALSE(pdf.isEmpty()) << "LibreOffice made no PDF of the RTF report: run scripts/deps.sh";
+    if (qEnvironmentVariableIsSet("TOLMAR_KEEP_RTF")) {
+        const QString keep = qEnvironmentVariable("TOLMAR_KEEP_RTF");
+        for (const char* extension : {".rtf", ".pdf", "-printed.pdf"})
+            QFile::remove(keep + QString::fromLatin1(extension));
+        QFile::copy(rtf, keep + ".rtf");
+        QFile::copy(pdf, keep + ".pdf");
+        ASSERT_TRUE(reports::RunReport(printing::Output::Pdf, keep + "-printed.pdf"));
+    }
+
+    const QList<WordProcessorPage> pages = testsupport::ReadPlacedWords(pdf);
+    ASSERT_GT(pages.size(), 30);
+    int alternativesPages = 0;
+    QStringList lines;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        for (const QString& fault : testsupport::WordProcessorFaults(pages[i]) + AlternativesFaults(pages[i]))
+            ADD_FAILURE() << "page " << i + 1 << ": " << fault.toStdString();
+        alternativesPages += Words(pages[i]).contains(QStringLiteral("Probability:"));
+        for (const PlacedLine& line : pages[i].lines)
+            lines << line.text();
+    }
+    EXPECT_GE(alternativesPages, 2) << "the alternatives' tables fill more than a page";
+
+    // Each objective's lists: the bullets, then the numbered items from 1.
+    for (const char* item : {"\u2022 Snags along the ridge road", "\u2022 Rolling rocks below the saddle",
+                             "1. Hold the dozer line at the creek", "2. Open the county road"})
+        EXPECT_EQ(lines.count(QString::fromUtf8(item)), 2) << item;
+}
