@@ -227,14 +227,24 @@ TEST_F(ValuesAtRiskTest, ProbabilityTypedAsLabelOrNumber)
     EXPECT_EQ(form->cboProbability()->currentText(), "100");
 }
 
-TEST_F(ValuesAtRiskTest, TheLossShowsAsTypedUntilReloadedAndAClearedBoxEmptiesTheRow)
+// The loss typed counts at once as the reopened file gives it back: three significant digits.
+TEST_F(ValuesAtRiskTest, TheLossShowsAsReloadedFromTheFirstKeyAndAClearedBoxEmptiesTheRow)
 {
     const int key = storedItem("Barn", 50000, "Very High (95%)");
     storedItem("Well", 2000, "Medium (50%)");
     open();
     EXPECT_EQ(form->pnlTotal()->text(), "$49,000");   // 48,000 + 1,000
+    typeInto(form->cboDamage(), "1214");
+    // 95% of 1,210 is 1,149.5, where the 1,214 typed would give 1,153.3 and 1,200.
+    EXPECT_EQ(row(1), QStringList({"Barn", "1,210", "95", "1,100"}));
+    EXPECT_EQ(form->pnlRisk()->text(), "$1,100");
+    EXPECT_EQ(form->pnlTotal()->text(), "$2,100");
     typeInto(form->cboDamage(), "12345");
-    EXPECT_EQ(row(1), QStringList({"Barn", "12,345", "95", "12,000"}));
+    EXPECT_EQ(row(1), QStringList({"Barn", "12,300", "95", "12,000"}));
+    EXPECT_EQ(form->cboDamage()->currentText(), "12345") << "the typing is left alone";
+    QTest::keyClick(form->cboDamage()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(form->cboDamage()->currentText(), "12,300");
+    EXPECT_EQ(form->pnlRisk()->text(), "$12,000");
     EXPECT_EQ(form->pnlTotal()->text(), "$13,000");
 
     // Cleared: the loss counts as none, its cells go blank; the total waits for a number.
