@@ -368,7 +368,7 @@ void frm562SRUseList::ShowSRUseRow(model::c68SRUse& line, int row)
 
 void frm562SRUseList::ShowRowCost(model::c68SRUse& line, int row)
 {
-    grdSRList->setText(row, LineCost, QString::number(double(line.UseCost()), 'g', 15));
+    grdSRList->setText(row, LineCost, QString::number(grid::DecimalOfSingle(line.UseCost()), 'g', 15));
 }
 
 void frm562SRUseList::ShowTotalCost()
