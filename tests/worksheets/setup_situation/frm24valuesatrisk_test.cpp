@@ -348,6 +348,27 @@ TEST_F(ValuesAtRiskTest, DeleteTakesTheRowAndTheLastLeavesNothingShown)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Items WHERE ParentKey = 23"), 0);
 }
 
+// A damaged file whose highest item key leaves no key above it: Add says so, naming the key,
+// and the list stays as it was.
+TEST_F(ValuesAtRiskTest, AddIntoAFileWithNoKeyLeftSaysSoAndAddsNothing)
+{
+    storedItem("Barn", 10000, "Low (25%)");
+    db().Execute("INSERT INTO Items (ItemKey, ParentKey, ChildIndex) VALUES (2147483647, 22, 1)");
+    reload();
+    open();
+    prompter.clear();
+    QTest::mouseClick(form->cmdAddItem(), Qt::LeftButton);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].text.contains(
+        "Nothing can be added to this data file: its Items table holds the key 2147483647, the highest a key can "
+        "be, so there is no key left for a new item."))
+        << prompter.messages()[0].text.toStdString();
+    EXPECT_EQ(grid()->rows(), 2);
+    EXPECT_EQ(row(1), QStringList({"Barn", "10,000", "25", "2,500"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Items WHERE ParentKey = 23"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Items WHERE ItemKey < 0"), 0);
+}
+
 // A value at risk added after one was deleted starts with nothing of the old one: not its
 // loss, probability or protection levels, even when it is given the same key.
 TEST_F(ValuesAtRiskTest, ANewItemInheritsNothingFromADeletedOne)
