@@ -7,6 +7,7 @@
 #include "platform/dao/dao.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -45,6 +46,15 @@ std::unique_ptr<dao::Recordset> childRows(int parentKey)
     return itemsDb().OpenRecordset(
         QStringLiteral("SELECT * FROM Items WHERE ParentKey = ? ORDER BY ChildIndex, ItemKey"),
         {parentKey});
+}
+
+// The highest key as it is stored: one beyond what a Long holds reads as none through the table.
+QVariant highestStoredItemKey()
+{
+    auto rs = itemsDb().OpenRecordset(QStringLiteral("SELECT MAX(ItemKey) FROM Items"));
+    const QVariant key = rs->Eof() ? QVariant() : rs->Field(0);
+    rs->Close();
+    return key;
 }
 
 } // namespace
@@ -93,8 +103,13 @@ int CountChildItems(int parentKey)
 
 int GetLastItemKey()
 {
-    if (gLastItemKey == 0)
+    if (gLastItemKey == 0) {
         gLastItemKey = GetMaxKey(QStringLiteral("Items"), QStringLiteral("ItemKey"));
+        // A key stored beyond that range leaves no key above it either.
+        bool number = false;
+        if (highestStoredItemKey().toDouble(&number) > double(std::numeric_limits<int>::max()) && number)
+            gLastItemKey = std::numeric_limits<int>::max();
+    }
     return gLastItemKey;
 }
 
@@ -108,7 +123,15 @@ int NewItem(const QString& itemName, int parentKey)
 {
     const int childIndex = CountChildItems(parentKey) + 1;
     // The fixed items may have no row yet; their keys are never handed out.
-    gLastItemKey = std::max(GetLastItemKey(), kLastFixedItemKey) + 1;
+    const int last = std::max(GetLastItemKey(), kLastFixedItemKey);
+    // One more would wrap to a negative key, which every later addition would run into as a
+    // duplicate: a key that high is damage, and the user hears of it before anything is written.
+    if (last == std::numeric_limits<int>::max())
+        throw dao::Error(dao::Error::Kind::Generic,
+                         QStringLiteral("Nothing can be added to this data file: its Items table holds the key ")
+                             + highestStoredItemKey().toString()
+                             + QStringLiteral(", the highest a key can be, so there is no key left for a new item."));
+    gLastItemKey = last + 1;
     auto rs = itemsDb().OpenTable(QStringLiteral("Items"));
     rs->SetIndex(QStringLiteral("PrimaryKey"));
     rs->AddNew();

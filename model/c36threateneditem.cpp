@@ -59,11 +59,19 @@ double c36ThreatenedItem::PotentialLoss()
     return mPotentialLoss;
 }
 
+double c36ThreatenedItem::LossAsLoaded(double stored)
+{
+    return core::RoundSignificant(stored, 3);
+}
+
 void c36ThreatenedItem::SetPotentialLoss(double value)
 {
     // The shown (rounded) amount written back unchanged is no new amount.
     if (mLossSet || value != mPotentialLoss) {
-        mPotentialLoss = value;
+        // Kept as typed, but shown and counted from now on as the file will give it back, so
+        // that no figure moves when the file is saved and opened again.
+        mStoredLoss = value;
+        mPotentialLoss = LossAsLoaded(float(value));
         mLossSet = true;
     }
     mChanged = true;
@@ -121,7 +129,7 @@ void c36ThreatenedItem::InitializeWith(int key, const QString& name, const QStri
     mNotes = notes;
     if (hasRow) {
         mStoredLoss = storedLoss;
-        mPotentialLoss = core::RoundSignificant(storedLoss, 3);
+        mPotentialLoss = LossAsLoaded(storedLoss);
         mProbability = probability;
     } else {
         mStoredLoss = 0;
@@ -136,8 +144,8 @@ void c36ThreatenedItem::SaveChanges()
 {
     if (!mChanged)
         return;
-    // The shown amount is rounded; the stored one is kept unless the user typed a new one.
-    const double loss = std::max(mLossSet ? mPotentialLoss : mStoredLoss, 0.0);
+    // The shown amount is rounded; the stored one is kept as read or as typed.
+    const double loss = std::max(mStoredLoss, 0.0);
     dao::RowSave save(Db());
     save.Write(QStringLiteral("Items"), {mItemKey},
                {{QStringLiteral("ItemName"), mItemName}, {QStringLiteral("ItemText"), mNotes}}, dao::IfMissing::Report);

@@ -47,6 +47,8 @@ public:
     void SaveChanges();
     bool IsDirty() const { return mChanged; }
 
+    // The potential loss that a stored amount (a Single) loads as: 3 significant digits.
+    static double LossAsLoaded(double stored);
     static QString LabelForProbability(int probability);
     static int ProbabilityFromLabel(const QString& text);
 
@@ -56,7 +58,7 @@ private:
     int mItemKey = 0;
     QString mItemName;
     double mPotentialLoss = 0;   // as shown and computed with
-    double mStoredLoss = 0;      // as read, written back unless the user set a new amount
+    double mStoredLoss = 0;      // as read or as typed: what the next save writes
     bool mLossSet = false;
     int mProbability = 50;
     struct Rounded {

@@ -85,7 +85,7 @@ QString c53Outcome::FireSize() const
 {
     QString text = QString::number(double(mFireSize), 'g', 7);
     if (text.contains(QLatin1Char('e')))
-        text = QString::number(double(mFireSize), 'f', 0);
+        text = QString::number(grid::DecimalOfSingle(mFireSize), 'f', 0);
     return text;
 }
 

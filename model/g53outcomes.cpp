@@ -152,7 +152,7 @@ QList<OutcomeRow> OutcomeRows()
 
 QString OutcomeAcresText(const c53Outcome& o)
 {
-    const double size = o.FireSizeValue();
+    const float size = o.FireSizeValue();
     return QStringLiteral(" ") + textnum::FormatWhole(size, size > 9999) + QStringLiteral(" ");
 }
 
@@ -168,7 +168,7 @@ QString OutcomeImpactPerAcreText(c53Outcome& o)
     return QStringLiteral(" ") + textnum::FormatWhole(o.ImpactPerAcre(), true);
 }
 
-QString OutcomeNVCLossText(c53Outcome& o) { return textnum::FormatWhole(-double(o.NVCLoss()), true); }
+QString OutcomeNVCLossText(c53Outcome& o) { return textnum::FormatWhole(-o.NVCLoss(), true); }
 QString OutcomeCostPerAcreText(c53Outcome& o) { return textnum::FormatWhole(o.CostPerAcre(), true); }
 QString OutcomeCostBySizeText(c53Outcome& o) { return textnum::FormatWhole(o.CostBySize(), true); }
 

@@ -203,7 +203,8 @@ Typed ReadNumber(const QString& text, const NumberKind& kind)
         t.held = true;
     }
     // Kept to the cent: 1,234.56 reads back as 1,234.56, 20,000,001 would read back as 20,000,000.
-    if (kind.single && std::fabs(double(StoredAmount(t.value)) - t.value) >= 0.005)
+    // Read back as every figure shows a Single: 6,100,000,000 is kept, and so is shown.
+    if (kind.single && std::fabs(grid::DecimalOfSingle(StoredAmount(t.value)) - t.value) >= 0.005)
         t.reading = Reading::Inexact;
     return t;
 }
@@ -270,11 +271,11 @@ QString RefusalMessage(const QString& what, const QString& text, const Typed& ty
         return what + QStringLiteral(" cannot be more than ") + PlainNumber(kind.max) + unit + QStringLiteral(".");
     case Reading::Inexact: {
         const float kept = StoredAmount(typed.value);
-        const float other = std::nextafter(kept, double(kept) < typed.value ? HUGE_VALF : 0.0f);
+        const float other = std::nextafter(kept, grid::DecimalOfSingle(kept) < typed.value ? HUGE_VALF : 0.0f);
         return what + QStringLiteral(" of ") + PlainNumber(typed.value)
                + QStringLiteral(" cannot be kept exactly; the nearest amounts that can are ")
-               + PlainNumber(std::min(kept, other)) + QStringLiteral(" and ") + PlainNumber(std::max(kept, other))
-               + QStringLiteral(".");
+               + PlainNumber(grid::DecimalOfSingle(std::min(kept, other))) + QStringLiteral(" and ")
+               + PlainNumber(grid::DecimalOfSingle(std::max(kept, other))) + QStringLiteral(".");
     }
     case Reading::Value:
     case Reading::Empty:
@@ -326,7 +327,7 @@ QString SingleText(float v)
         return QStringLiteral("0");
     // Large values as whole numbers rather than in exponent form, which an editor would show.
     if (std::fabs(v) >= 1e7f)
-        return QString::number(double(v), 'f', 0);
+        return QString::number(grid::DecimalOfSingle(v), 'f', 0);
     return QString::number(double(v), 'g', 7);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/u92utilities.h"
+#include "platform/grid/singledecimal.h"
 
 #include <QString>
 
 #include <cmath>
+#include <concepts>
 #include <functional>
 
 // Reading numbers out of typed text and writing them for the grids, the way users of the
@@ -107,10 +109,17 @@ inline double Val(const QString& text) { return LeadingNumber(text); }
 int PercentFromText(const QString& text);
 
 // A single-precision value as plain text for a cell: at most 7 significant digits, the
-// digits a Single holds, so 0.1f reads "0.1" and not "0.100000001490116".
+// digits a Single holds, so 0.1f reads "0.1" and not "0.100000001490116"; from 10,000,000 on
+// the whole number it stands for (6100000000, not 6099999744).
 QString SingleText(float v);
 
 // "#,0" (withThousands) or "0": the value rounded to a whole number, halves away from zero.
 QString FormatWhole(double v, bool withThousands);
+// A Single as the decimal number it stands for: 6.1e9 kept as a Single reads 6,100,000,000.
+template <std::same_as<float> Single>
+QString FormatWhole(Single v, bool withThousands)
+{
+    return FormatWhole(grid::DecimalOfSingle(v), withThousands);
+}
 
 } // namespace model::textnum

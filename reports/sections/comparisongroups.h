@@ -24,12 +24,12 @@ void ForEachGroupOfThree(PrintGroup print)
     }
 }
 
-inline QString Money(double value)
+inline QString Money(auto value)
 {
     return grid::FormatNumber(value, QStringLiteral("$#,0"));
 }
 
-inline QString Score(double value)
+inline QString Score(auto value)
 {
     return grid::FormatNumber(value, QStringLiteral("0.0"));
 }

@@ -28,7 +28,7 @@ const QString kResourceFormat = QStringLiteral("2880!|>1800!|>1800!|>1800!|>1800
 const QString kTotalFormat = QStringLiteral(">2880!|>1800!|>1800!|>1800!|>1800;");
 const QString kNotApplicable = QStringLiteral("n/a");
 
-QString Money(double value, const char* format)
+QString Money(auto value, const char* format)
 {
     return grid::FormatNumber(value, QString::fromLatin1(format));
 }

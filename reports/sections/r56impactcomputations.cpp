@@ -112,7 +112,7 @@ void PrintOutcomeTotals(model::c53Outcome& outcome, int c)
     const int total = t->Rows();
     t->SetCellText(total, c, QStringLiteral("100"));
     t->SetCellText(total, c + 1, outcome.FireSize());
-    t->SetCellText(total, c + 2, grid::FormatNumber(-double(outcome.NVCLoss()), QStringLiteral("$#,0")));
+    t->SetCellText(total, c + 2, grid::FormatNumber(-outcome.NVCLoss(), QStringLiteral("$#,0")));
 }
 
 void PrintOutcomeImpacts(model::c53Outcome& outcome, int c)

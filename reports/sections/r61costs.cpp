@@ -125,7 +125,7 @@ void PrintCostByFMU(model::c51Alternative& alternative)
             const float a = fmus[i - 1]->AACTable()->CostForSize(float(size));
             t->SetCellText(2 + i, c, model::textnum::SingleText(p));
             t->SetCellText(2 + i, c + 1, model::textnum::SingleText(a));
-            t->SetCellText(2 + i, c + 2, grid::FormatNumber(double(a * p) * size / 100.0, QStringLiteral("0")));
+            t->SetCellText(2 + i, c + 2, grid::FormatNumber(grid::DecimalOfSingle(a * p) * size / 100.0, QStringLiteral("0")));
         }
     });
     VSPrinter1().EndTable();

@@ -31,7 +31,7 @@ const QString kHeaderWithoutFallback = QStringLiteral("2880!|^1800!|^1800!|^1800
 const QString kBodyWithoutFallback = QStringLiteral("2880!|>1800!|>1800!|>1800!|>1800;");
 const QString kNotApplicable = QStringLiteral("|n/a");
 
-QString Cell(double value, const QString& format)
+QString Cell(auto value, const QString& format)
 {
     return QStringLiteral("|") + grid::FormatNumber(value, format);
 }

@@ -74,10 +74,10 @@ void PrintFinancialMatrix(int first, int last)
         std::function<double(model::c51Alternative&)> value;
         bool shown;
     } rows[] = {
-        {"Estimated Target Suppression Cost", [](model::c51Alternative& a) { return double(a.EstimatedCost()); }, true},
-        {"Expected Suppression Cost", [](model::c51Alternative& a) { return double(a.ExpectedCost()); }, true},
+        {"Estimated Target Suppression Cost", [](model::c51Alternative& a) { return grid::DecimalOfSingle(a.EstimatedCost()); }, true},
+        {"Expected Suppression Cost", [](model::c51Alternative& a) { return grid::DecimalOfSingle(a.ExpectedCost()); }, true},
         {"Expected Values Protected", [](model::c51Alternative& a) { return a.ExpectedProtection(); }, true},
-        {"Expected Resource Loss", [](model::c51Alternative& a) { return double(a.ExpectedNVCLoss()); },
+        {"Expected Resource Loss", [](model::c51Alternative& a) { return grid::DecimalOfSingle(a.ExpectedNVCLoss()); },
          !model::bNVCTableEmpty()},
     };
     for (const auto& row : rows) {
@@ -89,7 +89,9 @@ void PrintFinancialMatrix(int first, int last)
     vp.SetFontBold(true);
     vp.TableRows(kMoneyRow + QStringLiteral("Total Expected Financial Impact") +
                  PerAlternative(first, last, [](model::c51Alternative& a) {
-                     return Money(a.ExpectedProtection() - a.ExpectedNVCLoss() - a.ExpectedCost());
+                     // The sum of the amounts printed above it.
+                     return Money(a.ExpectedProtection() - grid::DecimalOfSingle(a.ExpectedNVCLoss())
+                                  - grid::DecimalOfSingle(a.ExpectedCost()));
                  }) + QStringLiteral(";|||;"));
 }
 

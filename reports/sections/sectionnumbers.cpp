@@ -36,15 +36,15 @@ QString NextSizeText(float t)
 
 ImpactCells FMUImpactCells(float fmuPercent, int filPercent, double fireSize, float nvcPerAcre)
 {
-    const double share = double(fmuPercent) * filPercent;
+    const double share = grid::DecimalOfSingle(fmuPercent) * filPercent;
     return {WholeHundredths(share), grid::FormatNumber(share * fireSize / 10000.0, QStringLiteral("0")),
-            grid::FormatNumber(double(nvcPerAcre) * share * fireSize / 10000.0, QStringLiteral("0"))};
+            grid::FormatNumber(grid::DecimalOfSingle(nvcPerAcre) * share * fireSize / 10000.0, QStringLiteral("0"))};
 }
 
 ImpactCells WholeFireImpactCells(int filPercent, double fireSize, float nvcPerAcre)
 {
     return {QString::number(filPercent), WholeHundredths(fireSize * filPercent),
-            grid::FormatNumber(double(nvcPerAcre) * filPercent * fireSize / 100.0, QStringLiteral("0"))};
+            grid::FormatNumber(grid::DecimalOfSingle(nvcPerAcre) * filPercent * fireSize / 100.0, QStringLiteral("0"))};
 }
 
 int GetImpactTableLayout()

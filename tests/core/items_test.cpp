@@ -82,6 +82,47 @@ TEST_F(ItemsTest, KeyCounterStaysAboveRowsAddedBySavingAnUnknownKey)
     EXPECT_EQ(NewItem("c", kSituationGroupKey), before + 12);
 }
 
+// A damaged file whose highest key leaves no key above it: the addition is refused with the key
+// named, and nothing is written; below that the last key is still handed out.
+TEST_F(ItemsTest, NoKeyIsHandedOutPastTheHighestALongHolds)
+{
+    const struct {
+        const char* highest;   // as stored
+        const char* named;     // in the message; "" when the addition goes ahead
+        int next;
+    } cases[] = {
+        {"2147483646", "", 2147483647},
+        {"2147483647", "2147483647", 0},
+        {"3000000000", "3000000000", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.highest);
+        ClearItems();
+        db().Execute(QStringLiteral("DELETE FROM Items WHERE ItemKey > %1").arg(kLastFixedItemKey));
+        db().Execute(QStringLiteral("INSERT INTO Items (ItemKey, ParentKey, ChildIndex) VALUES (%1, 22, 1)")
+                         .arg(QLatin1String(c.highest)));
+        const QStringList before = rowsOf({"SELECT * FROM Items ORDER BY ItemKey"});
+        if (!*c.named) {
+            EXPECT_EQ(NewItem("Smoke", kSituationGroupKey), c.next);
+            EXPECT_EQ(stored(c.next, "ItemName").toString(), "Smoke");
+            continue;
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                NewItem("Smoke", kSituationGroupKey);
+                ADD_FAILURE() << "a key was handed out";
+            } catch (const dao::Error& e) {
+                EXPECT_EQ(e.message(),
+                          QStringLiteral("Nothing can be added to this data file: its Items table holds the key ")
+                              + QLatin1String(c.named)
+                              + QStringLiteral(", the highest a key can be, so there is no key left for a new item."));
+            }
+        }
+        EXPECT_EQ(rowsOf({"SELECT * FROM Items ORDER BY ItemKey"}), before);
+        EXPECT_EQ(db().OpenRecordset("SELECT COUNT(*) FROM Items WHERE ItemKey < 0")->Field(0).toInt(), 0);
+    }
+}
+
 TEST_F(ItemsTest, FixedItemWithoutRowReadsEmptyAndItsFirstSaveAddsTheRow)
 {
     ASSERT_FALSE(hasRow(11));

@@ -184,6 +184,11 @@ TEST_F(Alternatives, OutcomeFieldsReadTypedTextAsUsersExpect)
     EXPECT_EQ(o->FireSize(), QStringLiteral("1234.6"));
     EXPECT_TRUE(o->SetFireSize(QStringLiteral("12,000")));
     EXPECT_EQ(o->FireSize(), QStringLiteral("12000"));
+    // Kept as a Single, 6,100,000,000 and 123,456,789 are 6,099,999,744 and 123,456,792 in binary.
+    EXPECT_TRUE(o->SetFireSize(QStringLiteral("6100000000")));
+    EXPECT_EQ(o->FireSize(), QStringLiteral("6100000000"));
+    EXPECT_TRUE(o->SetFireSize(QStringLiteral("123456789")));
+    EXPECT_EQ(o->FireSize(), QStringLiteral("123456790"));
 }
 
 TEST_F(Alternatives, EstimatedSizeIsWholeAcresThenTwoDigits)

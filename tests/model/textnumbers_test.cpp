@@ -134,6 +134,10 @@ TEST(TextNumbers, ATypedNumberIsReadByItsFieldsKind)
         {"$20,000,000", kAmountKind, Reading::Value, 20000000, false},
         {"20,000,001", kAmountKind, Reading::Inexact, 20000001, false},   // a Single keeps 20,000,000
         {"99999999999", kAmountKind, Reading::Inexact, 99999999999, false},
+        // Kept as the Single 6,099,999,744, which every figure shows as 6,100,000,000: that is
+        // the amount kept, and its binary digits are not.
+        {"6,100,000,000", kAmountKind, Reading::Value, 6100000000, false},
+        {"6,099,999,744", kAmountKind, Reading::Inexact, 6099999744, false},
         {"1,000,000,000,000", kAmountKind, Reading::TooLarge, 1e12, false},
         {"-250", kAmountKind, Reading::TooSmall, -250, false},
         {".", kAmountKind, Reading::NotNumber, 0, false},
@@ -209,7 +213,10 @@ TEST(TextNumbers, ARefusedTextIsExplainedInTheFieldsTerms)
               "The time to contain must be a number of dollars, such as 12,500; \"abc\" is not.");
     EXPECT_EQ(message("99999999999", kAmountKind),
               "The time to contain of 99,999,999,999 cannot be kept exactly; the nearest amounts that can are "
-              "99,999,997,952 and 100,000,006,144.");
+              "99,999,990,000 and 100,000,000,000.");
+    EXPECT_EQ(message("6,099,999,744", kAmountKind),
+              "The time to contain of 6,099,999,744 cannot be kept exactly; the nearest amounts that can are "
+              "6,099,999,000 and 6,100,000,000.");
     EXPECT_EQ(message("12", kDays), "");
 }
 
@@ -218,8 +225,25 @@ TEST(SingleTextTest, WritesTheDigitsASingleHolds)
     EXPECT_EQ(SingleText(0.1f), "0.1");
     EXPECT_EQ(SingleText(-7.5f), "-7.5");
     EXPECT_EQ(SingleText(1234567.0f), "1234567");
-    EXPECT_EQ(SingleText(123456789.0f), "123456792");
+    EXPECT_EQ(SingleText(123456789.0f), "123456790");   // the Single is 123,456,792 in binary
+    EXPECT_EQ(SingleText(6.1e9f), "6100000000");
     EXPECT_EQ(SingleText(0.0f), "0");
+}
+
+// The whole-number texts of the outcome grids: a Single as the decimal it stands for.
+TEST(FormatWholeTest, ASingleIsWrittenAsTheDecimalItStandsFor)
+{
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        {16777216.0f, "16,777,216"}, {18600032.0f, "18,600,032"}, {4294967296.0f, "4,294,967,300"},
+        {-6.1e9f, "-6,100,000,000"}, {6.7e9f, "6,700,000,000"}, {2.5f, "3"}, {-0.4f, "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatWhole(c.value, true), QString::fromLatin1(c.text)) << c.value;
+    EXPECT_EQ(FormatWhole(6.1e9f, false), "6100000000");
+    EXPECT_EQ(FormatWhole(double(6.1e9f), true), "6,099,999,744");
 }
 
 } // namespace

@@ -104,6 +104,45 @@ TEST_F(ValuesAtRisk, ValueAtRiskIsProbabilityTimesTheShownLossToTwoDigits)
     EXPECT_EQ(item->ValueAtRisk(), 120);
 }
 
+// A typed loss is shown and counted as a reopened file gives it back (three significant digits
+// of the Single stored), while the file keeps it as typed: no figure moves across a reopen.
+TEST_F(ValuesAtRisk, ATypedLossCountsAsTheReopenedFileWillGiveItBack)
+{
+    struct Case {
+        double typed;
+        int probability;
+        double shown;
+        double valueAtRisk;
+        double stored;
+    };
+    const Case cases[] = {
+        {1234, 75, 1230, 920, 1234},                       // 922.5, where 1,234 gave 930
+        {12345, 50, 12300, 6200, 12345},                   // 6,150: the half to the even 62 hundreds
+        {999.5, 100, 1000, 1000, 999.5},
+        {20000000, 5, 20000000, 1000000, 20000000},
+        {6100000000, 50, 6100000000, 3000000000, 6099999744},   // the Single's 6,099,999,744
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int key = AddThreatenedItem(QStringLiteral("Barn"))->ItemKey();
+        auto item = GetThreatenedItem(key);
+        item->SetPotentialLoss(c.typed);
+        item->SetProbabilityLabel(QString::number(c.probability));
+        EXPECT_EQ(item->PotentialLoss(), c.shown);
+        EXPECT_EQ(item->ValueAtRisk(), c.valueAtRisk);
+        item->SaveChanges();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ValuesAtRisk WHERE ItemKey = ? AND PotentialLoss = ?"),
+                        {key, c.stored}),
+                  1);
+
+        reload();
+        auto reopened = GetThreatenedItem(key);
+        EXPECT_EQ(reopened->PotentialLoss(), c.shown);
+        EXPECT_EQ(reopened->ValueAtRisk(), c.valueAtRisk);
+        DeleteThreatenedItem(key);
+    }
+}
+
 // A typed chance outside 0 ... 100 is taken as its nearest end, on screen, in the value at
 // risk and in the file.
 TEST_F(ValuesAtRisk, ProbabilityIsKeptWithinNoneAndCertain)

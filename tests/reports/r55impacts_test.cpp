@@ -2,10 +2,14 @@
 
 #include "sectiontexts_fixture.h"
 
+#include <QDir>
+#include <QFile>
+
 #include "model/c34nvctable.h"
 #include "model/c51alternative.h"
 #include "model/c53outcome.h"
 #include "model/g51alternatives.h"
+#include "model/g53outcomes.h"
 #include "reports/sections/sectionnumbers.h"
 
 using model::OutcomeKind;
@@ -95,4 +99,64 @@ TEST_F(ReportFixture, EstimatedLossLayoutFollowsTheResourcesWithValues)
     EXPECT_EQ(YOf(calls[IndexOf(calls, QStringLiteral("Paragraph \"Alternative B."))]), 5040);
     EXPECT_EQ(YOf(calls[IndexOf(calls, QStringLiteral("Paragraph \"Alternative D."))]), 11040);
     EXPECT_EQ(calls.count(QStringLiteral("NewPage")), 0);
+}
+
+// A loss in the billions: each outcome loses $1,000 an acre on every acre of its fire, at the
+// first level, and the fires are 6.1, 6.5 and 6.7 million acres. Kept as Singles, the rounded
+// amounts are 6,099,999,744, 6,499,999,744 and 6,700,000,256 in binary.
+TEST_F(NoFMUReport, ALossInTheBillionsPrintsEveryRoundedAmountWithItsRoundedDigits)
+{
+    db().Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL1 = 0, FIL2 = 0, FIL3 = 0, FIL4 = 0, FIL5 = 0, FIL6 = 0"));
+    db().Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL1 = -1000, FIL2 = -1000, FIL3 = -1000, FIL4 = -1000, "
+                                "FIL5 = -1000, FIL6 = -1000 WHERE ResourceNumber = 1"));
+    db().Execute(QStringLiteral("UPDATE OutcomeFMZs SET FIL1Portion = 1, FIL2Portion = 0, FIL3Portion = 0, "
+                                "FIL4Portion = 0, FIL5Portion = 0, FIL6Portion = 0"));
+    testsupport::ClearModelCaches();
+    model::c51Alternative& a = *model::GetAlternatives().At(0);
+    const std::pair<std::shared_ptr<model::c53Outcome>, const char*> sizes[] = {
+        {a.Outcome(OutcomeKind::Target), "6100000"}, {a.Outcome(OutcomeKind::Fallback), "6500000"},
+        {model::GetExtremeOutcome(), "6700000"}};
+    for (const auto& [outcome, size] : sizes) {
+        ASSERT_TRUE(outcome->SetFireSize(QString::fromLatin1(size)));
+        outcome->SaveChanges();
+    }
+    a.Outcome(OutcomeKind::Target)->SetSuccess(20);
+    a.Outcome(OutcomeKind::Target)->SaveChanges();
+    a.Outcome(OutcomeKind::Fallback)->SetSuccess(50);
+    a.Outcome(OutcomeKind::Fallback)->SaveChanges();
+    testsupport::ClearModelCaches();
+
+    // P1 20%, P2 40%, P3 40%: 0.2 x 6.1 + 0.4 x 6.5 + 0.4 x 6.7 = 6.5 billion expected.
+    ASSERT_TRUE(Produce({12, 13, 16, 17}));
+    // Estimated Loss: the outcomes' losses, their totals and the expected impact.
+    EXPECT_EQ(TextsAfter(QStringLiteral("Timber"), 3), (QStringList{"6,100,000,000", "6,500,000,000", "6,700,000,000"}));
+    EXPECT_EQ(TextsAfter(QStringLiteral("Total (rounded)"), 4),
+              (QStringList{"$6,100,000,000", "$6,500,000,000", "$6,700,000,000", "$6,500,000,000"}));
+    // Computation of NVC: each outcome's total.
+    const QStringList texts = Texts();
+    const qsizetype total = texts.indexOf(QStringLiteral("Total"));
+    ASSERT_GT(total, 0);
+    EXPECT_EQ(texts.mid(total, 10), (QStringList{"Total", "100", "6100000", "-$6,100,000,000", "100", "6500000",
+                                                  "-$6,500,000,000", "100", "6700000", "-$6,700,000,000"}));
+    // Decision tree: each outcome's loss and the alternative's expected one.
+    for (const char* line : {"Estimated NVC Loss:  $6,100,000,000", "Estimated NVC Loss:  $6,500,000,000",
+                             "Estimated NVC Loss:  $6,700,000,000", "Expected NVC Loss: $6,500,000,000"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(texts.filter(QString::fromLatin1(line)).isEmpty());
+    }
+    // Comparison matrix: the expected loss, and the total of the amounts above it:
+    // $4,800 protected - $6,500,000,000 lost - $180,000,000 spent.
+    EXPECT_EQ(TextsAfter(QStringLiteral("Expected Suppression Cost"), 1), QStringList{"$180,000,000"});
+    EXPECT_EQ(TextsAfter(QStringLiteral("Expected Values Protected"), 1), QStringList{"$4,800"});
+    EXPECT_EQ(TextsAfter(QStringLiteral("Expected Resource Loss"), 1), QStringList{"$6,500,000,000"});
+    EXPECT_EQ(TextsAfter(QStringLiteral("Total Expected Financial Impact"), 1), QStringList{"-$6,679,995,200"});
+
+    // The RTF file is written from the same run.
+    const QString file = QDir(tempDir()).filePath(QStringLiteral("Loss.rtf"));
+    ASSERT_TRUE(Produce({12}, printing::Output::Rtf, file));
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString rtf = QString::fromLatin1(in.readAll());
+    EXPECT_EQ(rtf.count(QStringLiteral("$6,500,000,000")), 2);
+    EXPECT_FALSE(rtf.contains(QStringLiteral("6,499,999,744")));
 }

@@ -30,7 +30,7 @@ void ShowCostColumn(grid::Grid& grid, int col, const std::function<float(model::
 {
     for (int r = grid.fixedRows(); r < grid.rows(); ++r)
         if (auto* o = grid.rowObject<model::c53Outcome>(r))
-            grid.setText(r, col, grid::FormatNumber(double(figure(*o)), QStringLiteral("#,0")));
+            grid.setText(r, col, grid::FormatNumber(figure(*o), QStringLiteral("#,0")));
 }
 
 model::c53Outcome* OpenOnFirstOutcome(grid::Grid& grid)

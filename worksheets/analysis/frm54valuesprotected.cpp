@@ -56,7 +56,7 @@ QLabel* Instruction(const QString& text, QWidget* parent)
     return label;
 }
 
-QString Dollars(double v) { return grid::FormatNumber(v, QStringLiteral("#,0")); }
+QString Dollars(auto v) { return grid::FormatNumber(v, QStringLiteral("#,0")); }
 
 // The grid's row goes back to the object still shown, raising nothing.
 void PutBack(grid::Grid& grid, int row)

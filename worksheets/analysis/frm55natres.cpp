@@ -177,7 +177,7 @@ void frm55NatRes::ShowImpactComputation()
         const float filTotal = table->FilTotal(f, gains);
         mCompute->setText(f, 1, QString::number(area->FILPercent(f)));
         mCompute->setText(f, 2, model::textnum::SingleText(filTotal));
-        mCompute->setText(f, 3, grid::FormatNumber(double(filTotal) * area->FILPercent(f) / 100.0, QStringLiteral("0")));
+        mCompute->setText(f, 3, grid::FormatNumber(grid::DecimalOfSingle(filTotal) * area->FILPercent(f) / 100.0, QStringLiteral("0")));
         total += int(mCompute->value(f, 3));
     }
     mImpactPerAcre->setText(grid::FormatNumber(total, QStringLiteral("0")));

@@ -115,7 +115,7 @@ void frm55NatResFMU::ShowImpactComputation()
                                     QString::number(mOutcome->FMUPercent(j)) + QStringLiteral("%)"));
         for (int f = 1; f <= model::kFILCount; ++f) {
             const double v = CellValue(f, j);
-            mCompute->setText(f, j, grid::FormatNumber(v, QStringLiteral("0.00")));
+            mCompute->setText(f, j, grid::FormatNumber(float(v), QStringLiteral("0.00")));
             filTotals[f] = double(float(filTotals[f] + v));
         }
     }
@@ -128,7 +128,7 @@ void frm55NatResFMU::ShowImpactComputation()
         mCompute->setText(f, 0,
                           oneSetting && first ? QStringLiteral("%1 (%2%)").arg(f).arg(first->FILPercent(f))
                                               : QString::number(f));
-        mTotals->setText(f, 0, grid::FormatNumber(filTotals[f], QStringLiteral("0")));
+        mTotals->setText(f, 0, grid::FormatNumber(float(filTotals[f]), QStringLiteral("0")));
         grand = model::textnum::RoundHalfEven(double(grand) + filTotals[f]);
     }
     mImpactPerAcre->setText(grid::FormatNumber(grand, QStringLiteral("0")));

@@ -369,7 +369,7 @@ void frm562SRUseList::ShowSRUseRow(model::c68SRUse& line, int row)
 void frm562SRUseList::ShowRowCost(model::c68SRUse& line, int row)
 {
     // Fixed-point: an amount from 10^15 up written with an exponent reads as no figure.
-    grdSRList->setText(row, LineCost, QString::number(double(line.UseCost()), 'f', 2));
+    grdSRList->setText(row, LineCost, QString::number(grid::DecimalOfSingle(line.UseCost()), 'f', 2));
 }
 
 void frm562SRUseList::ShowTotalCost()

@@ -27,7 +27,7 @@ namespace worksheets {
 
 namespace {
 
-QString Whole(double v) { return grid::FormatNumber(v, QStringLiteral("#,0")); }
+QString Whole(auto v) { return grid::FormatNumber(v, QStringLiteral("#,0")); }
 
 QLabel* CostLabel(const QString& name, QWidget* parent) { return new FigurePanel(name, 110, parent); }
 
@@ -156,14 +156,14 @@ void frm563DailyCost::ShowContainCost()
 {
     const int days = mCurrent->ContainTime();
     lblContainDays->setText(DaysText(days));
-    lblContainCost->setText(Whole(double(mCurrent->DailyContainCost()) * days));
+    lblContainCost->setText(Whole(grid::DecimalOfSingle(mCurrent->DailyContainCost()) * days));
 }
 
 void frm563DailyCost::ShowControlCost()
 {
     const qint64 days = qint64(mCurrent->ControlTime()) - qint64(mCurrent->ContainTime());
     lblControlDays->setText(DaysText(days));
-    const double cost = double(mCurrent->DailyControlCost()) * double(days);
+    const double cost = grid::DecimalOfSingle(mCurrent->DailyControlCost()) * double(days);
     if (days < 0) {
         // Controlled before contained: the times are wrong, and a negative cost would lower
         // the estimate. The period counts nothing until the times are put right.

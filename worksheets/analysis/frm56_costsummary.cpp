@@ -46,7 +46,7 @@ QLabel* FigureLabel(const QString& name, QWidget* parent)
 
 QString Rounded3(float v, const char* format)
 {
-    return grid::FormatNumber(core::RoundSignificant(double(v), 3), QString::fromLatin1(format));
+    return grid::FormatNumber(core::RoundSignificant(grid::DecimalOfSingle(v), 3), QString::fromLatin1(format));
 }
 
 } // namespace

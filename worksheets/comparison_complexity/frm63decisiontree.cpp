@@ -35,8 +35,8 @@ void Place(QWidget* w, int left, int top, int width, int height)
                    ui::TwipsToPixels(height));
 }
 
-QString Money(double v) { return grid::FormatNumber(v, QStringLiteral("$#,0")); }
-QString Score(double v) { return grid::FormatNumber(v, QStringLiteral("0.0")); }
+QString Money(auto v) { return grid::FormatNumber(v, QStringLiteral("$#,0")); }
+QString Score(auto v) { return grid::FormatNumber(v, QStringLiteral("0.0")); }
 
 // A branch's chance as the model weighs it: a stored value outside 0 to 100 counts as its
 // nearer end, so the two branches of a node always add up to 100%.

@@ -145,10 +145,11 @@ void frm64Matrix::ShowFinancialRows()
         // Neighbouring alternatives differ by a leading blank, so that equal labels or amounts
         // of two alternatives stay two cells.
         const QString prefix = a % 2 == 0 ? QStringLiteral(" ") : QString();
-        const double cost = alt.ExpectedCost();
+        // As they are shown, so that the total is the sum of the amounts above it.
+        const double cost = grid::DecimalOfSingle(alt.ExpectedCost());
         const double protection = alt.ExpectedProtection();
-        const double loss = alt.ExpectedNVCLoss();
-        const auto money = [&prefix](double v) { return prefix + grid::FormatNumber(v, QStringLiteral("$#,0")); };
+        const double loss = grid::DecimalOfSingle(alt.ExpectedNVCLoss());
+        const auto money = [&prefix](auto v) { return prefix + grid::FormatNumber(v, QStringLiteral("$#,0")); };
         for (int o = 1; o <= 4; ++o) {
             const int c = Column(a, o);
             g.setText(Heading, c, prefix + alt.Label());

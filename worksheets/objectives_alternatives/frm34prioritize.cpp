@@ -221,7 +221,7 @@ void frm34Prioritize::ShowPercents(PriorityGrid& g)
     core::Trace(QStringLiteral("ShowPercents"));
     for (int row = 1; row < g.grid->rows(); ++row)
         if (const model::c41Objective* node = memberAt(g, row))
-            g.grid->setText(row, ColPercent, grid::FormatNumber(double(node->Weight()) * 100.0, QStringLiteral("0")));
+            g.grid->setText(row, ColPercent, grid::FormatNumber(grid::DecimalOfSingle(node->Weight()) * 100.0, QStringLiteral("0")));
 }
 
 model::c41Objective* frm34Prioritize::memberAt(const PriorityGrid& g, int row) const

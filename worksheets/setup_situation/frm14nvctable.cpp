@@ -221,14 +221,15 @@ void frm14NVCTable::ShowAcreImpacts()
 {
     if (!mTable)
         return;
-    // From the table itself, so the totals add exactly the values that are stored.
+    // From the table itself, so the totals add exactly the values that are stored, each as the
+    // decimal its cell shows.
     const bool lossesOnly = optLoss->isChecked();
     for (int c = 1; c <= kFILColumns; ++c) {
         double total = 0;
         for (int r = 1; r <= kResources; ++r) {
             const float v = mTable->NVCCellValue(r, c);
             if (!(lossesOnly && v > 0.0f))
-                total += double(v);
+                total += grid::DecimalOfSingle(v);
         }
         pnlAcreImpact[c]->setText(grid::FormatNumber(total, kTotalFormat));
     }

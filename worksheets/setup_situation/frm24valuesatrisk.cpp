@@ -242,6 +242,7 @@ void frm24ValuesAtRisk::BindNumberBoxes()
     mLoss->held = [this] { return mCurrent ? mCurrent->PotentialLoss() : 0.0; };
     mLoss->show = [](double v) { return grid::FormatNumber(v, kWhole); };
     mLoss->take = [this](double v) { SetPotentialLoss(v); };
+    connect(mDamage->lineEdit(), &QLineEdit::editingFinished, this, ui::Guarded(this, &frm24ValuesAtRisk::ShowHeldLoss));
 
     mChance = LabelledPercentBox(mProbability->lineEdit(), this, kRoundedPercent,
                                  QStringLiteral("The probability of loss"), QStringLiteral("probability"),
@@ -412,6 +413,20 @@ void frm24ValuesAtRisk::SetPotentialLoss(double amount)
     if (row >= 1)
         mGrid->setText(row, ColLoss, grid::FormatNumber(mCurrent->PotentialLoss(), kWhole));
     UpdateItemRow();
+}
+
+// A typed loss is held to three significant digits, as the file gives it back when it is opened
+// again: once the typing ends the box shows that amount, as the row does. An empty box stays
+// empty, as its row does.
+void frm24ValuesAtRisk::ShowHeldLoss()
+{
+    if (!mCurrent || mDamage->currentText().trimmed().isEmpty())
+        return;
+    const QString held = grid::FormatNumber(mCurrent->PotentialLoss(), kWhole);
+    if (mDamage->currentText() != held) {
+        core::BusyScope busy;
+        ShowInCombo(mDamage, held);
+    }
 }
 
 void frm24ValuesAtRisk::cboProbability_Click(int index) { SetProbability(mProbability->itemText(index)); }

@@ -64,6 +64,7 @@ private:
     void BindNumberBoxes();
     void cboDamage_Click(int index);
     void SetPotentialLoss(double amount);
+    void ShowHeldLoss();
     void cboProbability_Click(int index);
     void SetProbability(const QString& text);
     void txtNotes_Change();

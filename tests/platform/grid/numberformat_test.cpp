@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using grid::FormatNumber;
 using grid::NumericValue;
 
@@ -43,6 +45,36 @@ INSTANTIATE_TEST_SUITE_P(Formats, FormatNumberTest, ::testing::Values(
     FormatCase{0.333, "fixed", "0.33"},
     FormatCase{-12345, " #,0", "- 12,345"},
     FormatCase{-0.4, "0", "0"}));
+
+// A Single is written as the decimal number it stands for, the fewest digits that read back as
+// the same Single; widened bit for bit it would show its binary digits (in the comments).
+TEST(FormatNumberTest, WritesASingleAsTheDecimalItStandsFor)
+{
+    const struct {
+        float value;
+        const char* format;
+        const char* text;
+    } cases[] = {
+        {0.1f, "#.00000000000", ".10000000000"},                // .10000000149
+        {2.675f, "#.00", "2.68"},                               // 2.67499995...: 2.67
+        {16777215.0f, "#,0", "16,777,215"},                     // below 2^24: every whole number
+        {16777216.0f, "#,0", "16,777,216"},                     // 2^24
+        {18600032.0f, "#,0", "18,600,032"},                     // past 2^24, even numbers only
+        {123456789.0f, "#,0", "123,456,790"},                   // 123,456,792
+        {4294967296.0f, "#,0", "4,294,967,300"},                // 2^32
+        {6.1e9f, "#,0", "6,100,000,000"},                       // 6,099,999,744
+        {-6.1e9f, "$#,0", "-$6,100,000,000"},
+        {6.5e9f, "$#,0", "$6,500,000,000"},                     // 6,499,999,744
+        {6.7e9f, "#,#", "6,700,000,000"},                       // 6,700,000,256
+        {1e12f, "$#,0", "$1,000,000,000,000"},                  // 999,999,995,904
+        {0.0f, "$#,0", "$0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatNumber(c.value, c.format), QString::fromUtf8(c.text)) << c.value << " " << c.format;
+    // A double is written as it is, whatever Single it may once have been.
+    EXPECT_EQ(FormatNumber(double(6.1e9f), "#,0"), "6,099,999,744");
+    EXPECT_EQ(FormatNumber(std::numeric_limits<float>::infinity(), "#,0"), "");
+}
 
 TEST(NumericValueTest, ReadsBackEveryFormatItWrites)
 {

@@ -84,6 +84,22 @@ TEST_F(NatResTest, OnePageForFewerThanTwoFMUsTheOtherForMore)
     EXPECT_NE(dynamic_cast<frm55NatResFMU*>(b.get()), nullptr);
 }
 
+// $1,000 an acre lost over 6,100,000 acres: kept as a Single, the loss is 6,099,999,744 in binary.
+TEST_F(NatResTest, ALossInTheBillionsShowsItsRoundedDigits)
+{
+    build({2, 0, 2, 2, 1, 0});
+    fourthLevelOnly(0);
+    db().Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL4 = 0"));
+    db().Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL4 = -1000 WHERE ResourceNumber = 1"));
+    model::GetAlternatives().Items().first()->Outcome(model::OutcomeKind::Target)->SetFireSize(QStringLiteral("6100000"));
+    model::GetAlternatives().Items().first()->Outcome(model::OutcomeKind::Target)->SaveChanges();
+    testsupport::ClearModelCaches();
+    open<frm55NatRes>();
+    EXPECT_EQ(form->grdOutcomes()->text(1, 3), " -1,000");
+    EXPECT_EQ(form->grdOutcomes()->text(1, 4), "-6,100,000,000");
+    keep(*form, "tab55a-billions.png");
+}
+
 TEST_F(NatResTest, WithoutFMUsTheWholeFireTableGivesTheImpact)
 {
     build({2, 0, 2, 2, 1, 0});

@@ -354,7 +354,7 @@ TEST_F(SRUseListTest, TheWorksheetShowsTheCostOfTheListItOpened)
 
 // A line's cost from 10^15 up is a figure like any other: written with an exponent it showed
 // as "1.12589990684262e+15", its digits cut and no column fitted to it.
-TEST_F(SRUseListTest, ALineCostingAQuadrillionShowsEveryDigit)
+TEST_F(SRUseListTest, ALineCostingAQuadrillionShowsAsAPlainAmount)
 {
     // 2^30 dollars a day, 2^10 of them for 2^10 days: 2^50, exact in a Single as in a Double.
     auto type = model::GetSRType(types.value("T1C"));
@@ -366,6 +366,7 @@ TEST_F(SRUseListTest, ALineCostingAQuadrillionShowsEveryDigit)
     grid::Grid& g = *dialog->grdSRList;
     Type(g, 1, frm562SRUseList::Qty, "1024");
     Type(g, 1, frm562SRUseList::Time, "1024");
-    EXPECT_EQ(g.displayText(1, frm562SRUseList::LineCost), "$1,125,899,906,842,624");
-    EXPECT_EQ(dialog->pnlCost->text(), "$1,125,899,906,842,624");
+    // The Single 2^50 stands for 1.1258999e15, as every amount shows the decimal its Single holds.
+    EXPECT_EQ(g.displayText(1, frm562SRUseList::LineCost), "$1,125,899,900,000,000");
+    EXPECT_EQ(dialog->pnlCost->text(), "$1,125,899,900,000,000");
 }

@@ -200,6 +200,28 @@ TEST_F(MatrixTest, ARootWithoutPriorityStillLeavesEveryRowInPlace)
 
 // Every figure of a small analysis, worked by hand. A (Direct attack) has its Target alone:
 // 100 / 0 / 0. B (Confine) has a Fallback: 60 / 20 / 20, the last 20 on the Extreme outcome.
+// Amounts in the billions, kept as Singles: the cost 6,100,000,000 is 6,099,999,744 in binary
+// and the loss of $1,000 an acre over 6,500,000 acres 6,499,999,744. Each shows its rounded
+// digits, and the total is the sum of the amounts above it.
+TEST_F(MatrixTest, AmountsInTheBillionsShowTheirRoundedDigitsAndAddUp)
+{
+    const int a = addAlternative({"Direct attack", 6100000000.0});
+    model::c34NVCTable* nvc = model::GetNVCTable(0);
+    nvc->SetNVCCellValue(1, 1, -1000);
+    nvc->SaveChanges();
+    model::c53Outcome& target = *model::GetAlternative(a)->Outcome(OutcomeKind::Target);
+    target.SetFireSize(QStringLiteral("6500000"));
+    target.SaveChanges();
+    model::c64BurnArea* area = target.BurnArea(0);
+    for (int fil = 1; fil <= 6; ++fil)
+        area->SetFILPortion(fil, fil == 1 ? 1 : 0);
+    area->SaveChanges();
+    grid::Grid& g = open();
+    const QStringList money{"$6,100,000,000", "$6,100,000,000", "$0", "$6,500,000,000", "-$12,600,000,000"};
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_EQ(g.text(r, Col(1, 1)), money[r - 1]) << "row " << r;
+}
+
 TEST_F(MatrixTest, HandWorkedAnalysisCellByCell)
 {
     // Objectives of priority 6 and 2 in two categories (weights 0.75 and 0.25); one safety

@@ -234,14 +234,24 @@ TEST_F(ValuesAtRiskTest, ProbabilityTypedAsLabelOrNumber)
     EXPECT_EQ(form->cboProbability()->currentText(), "12");
 }
 
-TEST_F(ValuesAtRiskTest, TheLossShowsAsTypedUntilReloadedAndAClearedBoxEmptiesTheRow)
+// The loss typed counts at once as the reopened file gives it back: three significant digits.
+TEST_F(ValuesAtRiskTest, TheLossShowsAsReloadedFromTheFirstKeyAndAClearedBoxEmptiesTheRow)
 {
     const int key = storedItem("Barn", 50000, "Very High (95%)");
     storedItem("Well", 2000, "Medium (50%)");
     open();
     EXPECT_EQ(form->pnlTotal()->text(), "$49,000");   // 48,000 + 1,000
+    typeInto(form->cboDamage(), "1214");
+    // 95% of 1,210 is 1,149.5, where the 1,214 typed would give 1,153.3 and 1,200.
+    EXPECT_EQ(row(1), QStringList({"Barn", "1,210", "95", "1,100"}));
+    EXPECT_EQ(form->pnlRisk()->text(), "$1,100");
+    EXPECT_EQ(form->pnlTotal()->text(), "$2,100");
     typeInto(form->cboDamage(), "12345");
-    EXPECT_EQ(row(1), QStringList({"Barn", "12,345", "95", "12,000"}));
+    EXPECT_EQ(row(1), QStringList({"Barn", "12,300", "95", "12,000"}));
+    EXPECT_EQ(form->cboDamage()->currentText(), "12345") << "the typing is left alone";
+    QTest::keyClick(form->cboDamage()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(form->cboDamage()->currentText(), "12,300");
+    EXPECT_EQ(form->pnlRisk()->text(), "$12,000");
     EXPECT_EQ(form->pnlTotal()->text(), "$13,000");
 
     // Cleared: the loss counts as none, its cells go blank; the total waits for a number.
@@ -343,6 +353,27 @@ TEST_F(ValuesAtRiskTest, DeleteTakesTheRowAndTheLastLeavesNothingShown)
     QTest::keyClicks(form->txtName(), "ghost");
     leave();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Items WHERE ParentKey = 23"), 0);
+}
+
+// A damaged file whose highest item key leaves no key above it: Add says so, naming the key,
+// and the list stays as it was.
+TEST_F(ValuesAtRiskTest, AddIntoAFileWithNoKeyLeftSaysSoAndAddsNothing)
+{
+    storedItem("Barn", 10000, "Low (25%)");
+    db().Execute("INSERT INTO Items (ItemKey, ParentKey, ChildIndex) VALUES (2147483647, 22, 1)");
+    reload();
+    open();
+    prompter.clear();
+    QTest::mouseClick(form->cmdAddItem(), Qt::LeftButton);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].text.contains(
+        "Nothing can be added to this data file: its Items table holds the key 2147483647, the highest a key can "
+        "be, so there is no key left for a new item."))
+        << prompter.messages()[0].text.toStdString();
+    EXPECT_EQ(grid()->rows(), 2);
+    EXPECT_EQ(row(1), QStringList({"Barn", "10,000", "25", "2,500"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Items WHERE ParentKey = 23"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Items WHERE ItemKey < 0"), 0);
 }
 
 // A value at risk added after one was deleted starts with nothing of the old one: not its
