@@ -180,11 +180,19 @@ bool QtPrompter::wait(const Progress& progress, const std::function<bool()>& fin
         if (finished())
             loop.quit();
     });
-    QObject::connect(&box, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    // Escape before the box is the active window rejects it without its canceled signal: a
+    // box gone by either way is a cancel, or the wait would go on with nothing to end it.
+    bool cancelled = false;
+    const auto cancel = [&] {
+        cancelled = true;
+        loop.quit();
+    };
+    QObject::connect(&box, &QProgressDialog::canceled, &loop, cancel);
+    QObject::connect(&box, &QDialog::rejected, &loop, cancel);
     show.start(kProgressAfterMs);
     poll.start(kFinishedPollMs);
     loop.exec();
-    return !box.wasCanceled();
+    return !cancelled && !box.wasCanceled();
 }
 
 } // namespace ui

@@ -207,6 +207,25 @@ TEST(QtPrompter, AWaitShowsItsProgressAndEscapeCancelsIt)
     EXPECT_EQ(window.clicks, 1);
 }
 
+// Escape that reaches the box before it is the active window rejects it without its canceled
+// signal; the wait ends as cancelled all the same, where it went on with nothing left to end it.
+TEST(QtPrompter, ABoxRejectedWithoutItsCancelEndsTheWaitAsCancelled)
+{
+    Window window;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* poll = new QTimer(window.button);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        if (auto* box = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            box->reject();
+        }
+    });
+    poll->start(10);
+    QtPrompter prompter(&window);
+    EXPECT_FALSE(prompter.wait({QStringLiteral("Converting Smith Fire.tlm...")}, [] { return false; }));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 // A task that ends on another thread ends the wait, which answers that it was not cancelled.
 TEST(QtPrompter, AWaitEndsWhenItsTaskHasFinished)
 {
