@@ -99,7 +99,7 @@ struct OpenOptions {
     // The schema of the files the caller makes. A file whose schema is exactly this one, entry
     // for entry in any order, holds nothing of its own that could run or hide a row id, and is
     // not asked for each table's fields; any other file is.
-    std::span<const SchemaEntry> ownSchema;
+    std::span<const SchemaEntry> ownSchema = {};
 };
 
 class Recordset;

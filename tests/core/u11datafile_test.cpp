@@ -565,8 +565,9 @@ TEST_F(OpenDatafileTest, AFileInAFolderThatCannotBeWrittenIsRefused)
     }
 
     const bool opened = core::OpenDatafile(path);
-    if (opened)   // what the user would meet: the first change cannot be stored
+    if (opened) {   // what the user would meet: the first change cannot be stored
         EXPECT_NO_THROW(core::Property_Set("UseNVCGains", "Yes"));
+    }
     core::CloseDatafile();
     immutable.reset();
     QFile::setPermissions(folder, writable);

@@ -166,8 +166,9 @@ TEST(TextNumbers, APercentIsANumberANumberWithItsSignOrOneOfTheFieldsLabels)
         SCOPED_TRACE(text);
         const Typed t = ReadPercent(QString::fromUtf8(text), kPercent, label);
         ASSERT_EQ(t.reading == Reading::Value, value.has_value());
-        if (value)
+        if (value) {
             EXPECT_DOUBLE_EQ(t.value, *value);
+        }
     }
 }
 

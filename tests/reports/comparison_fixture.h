@@ -58,9 +58,10 @@ protected:
                 EXPECT_LE(p.y + p.height, vp.BottomLimit()) << p.text.toStdString() << " on page " << page + 1;
             for (const QString& item : vp.PageRecord(page)) {
                 const QRegularExpressionMatch m = kBox.match(item);
-                if (m.hasMatch())
+                if (m.hasMatch()) {
                     EXPECT_LE(m.captured(2).toDouble() + m.captured(4).toDouble(), vp.BottomLimit())
                         << item.toStdString() << " on page " << page + 1;
+                }
             }
         }
     }

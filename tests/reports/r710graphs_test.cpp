@@ -248,10 +248,11 @@ TEST_F(ComparisonFixture, LongNamesUnderAChartLeaveTheNextTitleClear)
                 continue;
             ++titles;
             for (const sectionrecord::Printed& p : printed)
-                if (p.text.startsWith(QStringLiteral("A.")) || p.text.startsWith(QStringLiteral("B.")))
+                if (p.text.startsWith(QStringLiteral("A.")) || p.text.startsWith(QStringLiteral("B."))) {
                     EXPECT_TRUE(p.y + p.height <= title.y || p.y >= title.y + title.height)
                         << p.text.toStdString() << " at " << p.y << "+" << p.height << " against " << title.text.toStdString()
                         << " at " << title.y << " on page " << page + 1;
+                }
         }
     }
     EXPECT_EQ(titles, 2);

@@ -89,8 +89,9 @@ TEST_F(ReportFixture, PdfOfTheFourSectionsHoldsTheFireAndTheApprovalBlock)
     EXPECT_TRUE(prompter.messages().isEmpty());
     EXPECT_EQ(VSPrinter1().PageCount(), 4);
     EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\b"))));
-    if (!HasPrinter())   // letter paper unless a printer says otherwise
+    if (!HasPrinter()) {   // letter paper unless a printer says otherwise
         EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("612 x 792")));
+    }
     const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     if (qEnvironmentVariableIsSet("TOLMAR_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("TOLMAR_KEEP_PDF"));
@@ -168,6 +169,7 @@ TEST(ReportPageSize, FollowsThePrintersPaper)
     printer.setPageOrientation(QPageLayout::Portrait);
     EXPECT_EQ(reports::PageSizeOf(shared), QSize(12240, 15840));
     printer.setPageLayout(before);
-    if (!HasPrinter())
+    if (!HasPrinter()) {
         EXPECT_EQ(reports::ReportPageSize(), QSize(12240, 15840));
+    }
 }

@@ -305,8 +305,9 @@ public:
                     landed[KillSite::Opening], landed[KillSite::Done]);
         EXPECT_GT(reportedSteps, 0) << "no trial got past its first step: the kills came too early";
         // A long run is large enough to hold the aim to account.
-        if (trials >= 100)
+        if (trials >= 100) {
             EXPECT_GE(landed[KillSite::Saving] * 100, trials * 80) << "fewer than 80% of the kills landed inside a save";
+        }
     }
 
 private:

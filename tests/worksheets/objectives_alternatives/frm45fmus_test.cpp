@@ -97,14 +97,14 @@ TEST_F(FMUsTest, PortionsAreWholeNumbersOfAtLeastZero)
     const int fmu1 = model::GetFMUs().at(0)->ItemKey();
     leave();
     EXPECT_EQ(storedPortion(key, fmu1), 405);
-    for (const QString& pasted : {"-50", "abc", "1e9"}) {
+    for (const char* pasted : {"-50", "abc", "1e9"}) {
         open();
         fmus().setCurrentCell(1, 1);
         fmus().setEditText(pasted);   // text that reaches the editor around the key filter
         fmus().finishEdit();
-        EXPECT_GE(form->current()->BurnArea(fmu1)->FMUPortion(), 0) << pasted.toStdString();
+        EXPECT_GE(form->current()->BurnArea(fmu1)->FMUPortion(), 0) << pasted;
         leave();
-        EXPECT_GE(storedPortion(key, fmu1), 0) << pasted.toStdString();
+        EXPECT_GE(storedPortion(key, fmu1), 0) << pasted;
         testsupport::ClearModelCaches();
     }
 }
