@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "support/busywindow.h"
+
 #include <atomic>
 #include <thread>
 
@@ -141,23 +143,7 @@ TEST(QtPrompter, AShortMessageLeavesItsTitleWhole)
 
 namespace {
 
-// The program's window behind a conversion: a button, and a count of its paints.
-struct Window : QWidget {
-    Window()
-    {
-        button = new QPushButton(QStringLiteral("Open"), this);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(button);
-        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
-        show();
-    }
-    QPushButton* button;
-    int clicks = 0;
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override { ++paints; }
-};
+using Window = testsupport::BusyWindow;
 
 // Once the progress box shows: notes what it shows, and presses Escape on it.
 struct EscapeOnProgress {

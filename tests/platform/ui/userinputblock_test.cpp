@@ -11,25 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/busywindow.h"
+
 namespace {
 
-// A window with one button, as the program's main window stands behind a long run.
-struct Window : QWidget {
-    Window()
-    {
-        button = new QPushButton(QStringLiteral("Open"), this);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(button);
-        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
-        show();
-    }
-    QPushButton* button;
-    int clicks = 0;
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override { ++paints; }
-};
+using Window = testsupport::BusyWindow;
 
 void PressCloseBox(QWidget& window)
 {
