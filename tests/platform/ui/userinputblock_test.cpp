@@ -7,7 +7,6 @@
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 

@@ -206,13 +206,16 @@ TEST_F(frm83ReportsTest, TheKeyboardAloneChoosesAndPrints)
     prompter.printTo(pdf);
     QTest::keyClick(form->windowHandle(), Qt::Key_P, Qt::AltModifier);
     // An access key presses its button visibly: the click comes a moment later.
-    EXPECT_TRUE(QTest::qWaitFor([] { return VSPrinter1().output() == printing::Output::Printer; }));
+    // A wait that runs out is told by the checks below, with what was found.
+    (void)QTest::qWaitFor([] { return VSPrinter1().output() == printing::Output::Printer; });
+    EXPECT_EQ(VSPrinter1().output(), printing::Output::Printer);
     EXPECT_EQ(reports::SelectedSectionCount(), 1);
     EXPECT_FALSE(reports::PreviewWindow().isVisible()) << "printing shows no preview";
     EXPECT_EQ(prompter.printDialogs().size(), 1);
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_TRUE(prompter.messages().isEmpty());
     QTest::keyClick(form->windowHandle(), Qt::Key_V, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([] { return reports::PreviewWindow().isVisible(); }));
+    (void)QTest::qWaitFor([] { return reports::PreviewWindow().isVisible(); });
     EXPECT_EQ(VSPrinter1().output(), printing::Output::Preview);
+    EXPECT_TRUE(reports::PreviewWindow().isVisible());
 }
