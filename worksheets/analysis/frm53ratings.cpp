@@ -183,6 +183,7 @@ void frm53Ratings::Setup()
     SetupGrid();
     LoadCriteria();
     ShowOutcomeAcres(*mGrid);
+    FitBarColumn();
     // Every outcome is rated in turn: the first five stay in view however tall the boxes
     // around the grid would like to be.
     FitGridHeight(*mGrid, 5);
@@ -213,10 +214,11 @@ void frm53Ratings::FitBarColumn()
     // Room kept for the vertical scroll bar, which comes and goes without resizing the grid.
     const int client = ui::PixelsToTwips(mGrid->width() - 2 * mGrid->frameWidth() -
                                          mGrid->verticalScrollBar()->sizeHint().width());
-    // The columns left of the bar as laid out, widened where the screen font needs it.
+    // The columns left of the bar as laid out, widened where the screen font needs it, and the
+    // outcome names whole: the bar keeps what they leave.
     int before = 0;
     for (int c = 0; c < kBarCol; ++c)
-        before += mGrid->colWidth(c);
+        before += c == mGrid->nameCol() ? std::max(mGrid->colWidth(c), mGrid->nameColNeed()) : mGrid->colWidth(c);
     mGrid->setColWidth(kBarCol, std::max(1440, client - before));
 }
 
