@@ -219,7 +219,12 @@ void frm53Ratings::FitBarColumn()
     int before = 0;
     for (int c = 0; c < kBarCol; ++c)
         before += c == mGrid->nameCol() ? std::max(mGrid->colWidth(c), mGrid->nameColNeed()) : mGrid->colWidth(c);
-    mGrid->setColWidth(kBarCol, std::max(1440, client - before));
+    // The bar is never narrower than the header it shares with the rating column.
+    int header = 0;
+    for (const QString& line : QString(kRatingHeader).split(QStringLiteral("\r\n")))
+        header = std::max(header, mGrid->fontMetrics().horizontalAdvance(line) + 12);
+    const int least = std::max(1440, ui::PixelsToTwips(header) - mGrid->colWidth(kRatingCol));
+    mGrid->setColWidth(kBarCol, std::max(least, client - before));
 }
 
 void frm53Ratings::LoadCriteria()

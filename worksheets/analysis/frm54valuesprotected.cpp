@@ -205,7 +205,7 @@ void frm54ValuesProtected::SetupGrids()
     mItems->setRows(1);
     // Wide enough for the headers' lines in the screen font; the items' names take the room the
     // figures leave them.
-    const int widths[] = {1440, 1500, 1300, 1700};
+    const int widths[] = {1200, 1500, 1300, 1700};
     const Qt::Alignment aligns[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
                                     Qt::AlignCenter, Qt::AlignRight | Qt::AlignVCenter};
     const QString headers[] = {QStringLiteral("Item"), QStringLiteral("Expected\r\nValue at\r\nRisk ($)"),
