@@ -53,6 +53,8 @@ Grid::Grid(QWidget* parent)
             if (v->model())
                 v->setColumnWidth(col, size);
         placeOverlays();
+        // A column set again, or widened to a figure, leaves the names another width of room.
+        fitNameCol();
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, mTop->horizontalScrollBar(), &QScrollBar::setValue);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, mLeft->verticalScrollBar(), &QScrollBar::setValue);
@@ -113,6 +115,7 @@ void Grid::setRows(int n)
     mModel->setRows(n);   // new rows come with the default height
     mMergeRows.erase(mMergeRows.lower_bound(rows()), mMergeRows.end());
     shapeChanged(mRow, mCol);
+    namesChanged();
 }
 
 void Grid::setCols(int n)
@@ -124,6 +127,8 @@ void Grid::setCols(int n)
         setColumnWidth(c, twipsToPixels(kDefaultColTwips));
     mMergeCols.erase(mMergeCols.lower_bound(cols()), mMergeCols.end());
     mMergeColsHeaderOnly.erase(mMergeColsHeaderOnly.lower_bound(cols()), mMergeColsHeaderOnly.end());
+    if (mNameCol >= cols())
+        mNameCol = -1;
     shapeChanged(mRow, mCol);
 }
 
@@ -131,6 +136,7 @@ void Grid::setFixedRows(int n)
 {
     mModel->setFixedRows(std::max(0, n));
     markMergesDirty();
+    namesChanged();
     placeOverlays();
     viewport()->update();
 }
@@ -156,6 +162,7 @@ void Grid::addItem(const QString& text, int index)
     if (hadCell && at <= mRow)
         ++newRow;
     shapeChanged(newRow, mCol);
+    namesChanged();
 }
 
 void Grid::removeItem(int row)
@@ -171,6 +178,7 @@ void Grid::removeItem(int row)
     mMergeRows.erase(row);
     shiftMergeRows(row + 1, -1);
     shapeChanged(newRow, mCol);
+    namesChanged();
 }
 
 void Grid::clear()
@@ -218,6 +226,8 @@ void Grid::setText(int row, int col, const QString& text)
         return;
     mModel->setText(row, col, text);
     fitFigure(row, col);
+    if (col == mNameCol)
+        namesChanged();
     if (mMergeRows.count(row) || mMergeCols.count(col))
         markMergesDirty();
 }
@@ -364,6 +374,7 @@ void Grid::setCellChecked(int row, int col, bool checked) { setText(row, col, ch
 void Grid::paintEvent(QPaintEvent* event)
 {
     fitPendingFigures();
+    fitNameCol();
     applyMerges();
     QTableView::paintEvent(event);
 }

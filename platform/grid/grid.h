@@ -88,6 +88,13 @@ public:
     void setFormatString(const QString& format);
     // Sizes the columns to their widest text.
     void autoSizeCols();
+    // A column of names (-1: none): the width set is its least, and beyond it the column takes
+    // the room the grid shows beside its other columns, up to its widest text, so that a name is
+    // cut only where the window has no room for it. colWidth() still reads the width set.
+    void setNameCol(int col);
+    int nameCol() const { return mNameCol; }
+    // Twips the name column needs to show every name of its data rows whole.
+    int nameColNeed() const;
     // The column's text breaks into lines at word boundaries within the column's width.
     void setColWordWrap(int col, bool wrap);
     bool colWordWrap(int col) const;
@@ -251,6 +258,11 @@ private:
     int estimatedWidth(const QString& text) const;
     // Widens the columns first to end - 1 alike until together they show that many pixels.
     void widenTo(int first, int end, int pixels);
+    // The name column's texts changed: measured again when it is next fitted.
+    void namesChanged();
+    // Gives the name column the room beside the other columns that its widest text needs.
+    void fitNameCol();
+    int nameNeedPixels() const;
     void markMergesDirty();
     void shiftMergeRows(int from, int by);
     void applyMerges() const;
@@ -294,6 +306,9 @@ private:
     mutable std::vector<QRect> mAppliedSpans;
     mutable bool mFiguresPending = false;
     mutable std::vector<qreal> mCharWidths;   // of the characters 0 to 127 in the grid's font
+    int mNameCol = -1;
+    mutable int mNameNeedPx = -1;   // -1: to be measured
+    bool mFittingName = false;
     Qt::MouseButtons mPressed;
 };
 

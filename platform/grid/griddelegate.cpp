@@ -41,6 +41,13 @@ CellText LayOutCellText(const QFontMetrics& metrics, const QRect& cell, const QS
     return laid;
 }
 
+int LineWidth(const QFontMetrics& metrics, const QString& line)
+{
+    // The advance as the text is laid out, unrounded: a rounded one can fall short of what
+    // painting needs by a fraction, and the text is drawn cut.
+    return int(std::ceil(QFontMetricsF(metrics).horizontalAdvance(line))) + 2 * kCellMargin;
+}
+
 int FigureWidth(const QFontMetrics& metrics, const QString& text)
 {
     QString number = text.trimmed();
@@ -48,9 +55,7 @@ int FigureWidth(const QFontMetrics& metrics, const QString& text)
         number.chop(1);
     if (!IsNumericText(number))
         return 0;
-    // The advance as the text is laid out, unrounded: a rounded one can fall short of what
-    // painting needs by a fraction, and the figure is drawn cut.
-    return int(std::ceil(QFontMetricsF(metrics).horizontalAdvance(text))) + 2 * kCellMargin;
+    return LineWidth(metrics, text);
 }
 
 QString WrappedLines(const QFont& font, const QRect& room, const QString& text)

@@ -21,6 +21,9 @@ struct CellText {
 };
 CellText LayOutCellText(const QFontMetrics& metrics, const QRect& cell, const QString& text, bool wrap);
 
+// Pixels a column needs to show a line of text whole, its margins included.
+int LineWidth(const QFontMetrics& metrics, const QString& line);
+
 // Pixels a column needs to show the text whole when it is a figure (a number as the display
 // formats write it, or a percentage); 0 for any other text, which may be cut.
 int FigureWidth(const QFontMetrics& metrics, const QString& text);

@@ -130,6 +130,7 @@ QModelIndex Grid::cellAt(const QPoint& pos) const
 void Grid::updateGeometries()
 {
     fitPendingFigures();
+    fitNameCol();
     QTableView::updateGeometries();
     placeOverlays();
 }

@@ -68,8 +68,10 @@ int Grid::estimatedWidth(const QString& text) const
 void Grid::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         mCharWidths.clear();
+        namesChanged();
+    }
 }
 
 void Grid::fitFigures(int col)
@@ -149,6 +151,8 @@ void Grid::applyRowHeight(int row)
 {
     const int twips = mModel->row(row).heightTwips;
     const int px = twips < 0 ? mDefaultRowHeightPx : twipsToPixels(twips);
+    if (isRowHidden(row) != (twips == 0))
+        namesChanged();
     setRowHidden(row, twips == 0);
     if (twips != 0)
         QTableView::setRowHeight(row, px);
@@ -186,6 +190,7 @@ void Grid::setColHidden(int col, bool hidden)
             v->setColumnHidden(col, hidden);
     placeOverlays();
     markMergesDirty();
+    fitNameCol();
 }
 
 void Grid::setFormatString(const QString& format)
@@ -219,6 +224,70 @@ void Grid::autoSizeCols()
         }
         setColWidth(c, int(std::lround(pixelsToTwips(widest + 10))));
     }
+}
+
+void Grid::setNameCol(int col)
+{
+    const int before = mNameCol;
+    mNameCol = col >= 0 && col < cols() ? col : -1;
+    if (before >= 0 && before < cols() && before != mNameCol && mModel->column(before).widthTwips >= 0)
+        setColumnWidth(before, twipsToPixels(mModel->column(before).widthTwips));
+    namesChanged();
+    fitNameCol();
+}
+
+int Grid::nameColNeed() const { return int(std::ceil(pixelsToTwips(nameNeedPixels()))); }
+
+int Grid::nameNeedPixels() const
+{
+    if (mNameCol < 0 || mNameCol >= cols())
+        return 0;
+    if (mNameNeedPx < 0) {
+        // No column is wider than a screen: a name that would be is cut whatever its length, and
+        // a damaged file's name of a megabyte is not laid out to learn it.
+        constexpr int kLongestMeasured = 1000;
+        const QFontMetrics metrics(font());
+        int widest = 0;
+        for (int r = fixedRows(); r < rows(); ++r) {
+            if (isRowHidden(r))
+                continue;
+            QString text = mModel->displayText(r, mNameCol).left(kLongestMeasured);
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            text.replace('\r', '\n');
+            for (const QString& line : text.split('\n'))
+                widest = std::max(widest, LineWidth(metrics, line));
+        }
+        // A cell is painted inside the grid line at its right.
+        mNameNeedPx = widest > 0 && showGrid() ? widest + 1 : widest;
+    }
+    return mNameNeedPx;
+}
+
+void Grid::namesChanged()
+{
+    if (mNameCol < 0)
+        return;
+    mNameNeedPx = -1;
+    // Measured once the changes of a fill are all made, not once for each of its rows.
+    scheduleDelayedItemsLayout();
+}
+
+void Grid::fitNameCol()
+{
+    if (mNameCol < 0 || mNameCol >= cols() || isColumnHidden(mNameCol) || mFittingName)
+        return;
+    const int set = mModel->column(mNameCol).widthTwips;
+    const int least = set >= 0 ? twipsToPixels(set) : horizontalHeader()->defaultSectionSize();
+    int others = 0;
+    for (int c = 0; c < cols(); ++c)
+        if (c != mNameCol && !isColumnHidden(c))
+            others += columnWidth(c);
+    const int width = std::max(least, std::min(nameNeedPixels(), viewport()->width() - others));
+    if (width == columnWidth(mNameCol))
+        return;
+    mFittingName = true;
+    setColumnWidth(mNameCol, width);
+    mFittingName = false;
 }
 
 void Grid::setColWordWrap(int col, bool wrap)

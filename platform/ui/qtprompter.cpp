@@ -82,10 +82,16 @@ private:
 
 } // namespace
 
+QWidget* QtPrompter::owner() const
+{
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : mParent;
+}
+
 Answer QtPrompter::ask(const Message& message)
 {
     ArrowWhileAsking arrow;
-    QMessageBox box(mParent);
+    QMessageBox box(owner());
     box.setWindowTitle(message.title);
     box.setIcon(IconOf(message.icon));
     box.setTextFormat(Qt::PlainText);
@@ -132,7 +138,7 @@ QString DefaultSuffix(const QString& filter)
 QString QtPrompter::chooseFile(const FileDialog& dialog)
 {
     ArrowWhileAsking arrow;
-    QFileDialog fd(mParent, dialog.title);
+    QFileDialog fd(owner(), dialog.title);
     fd.setFileMode(dialog.kind == FileDialog::Kind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     fd.setAcceptMode(dialog.kind == FileDialog::Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // The program asks its own overwrite question, with its own wording.
@@ -154,7 +160,7 @@ QString QtPrompter::chooseFile(const FileDialog& dialog)
 PrintChoice QtPrompter::choosePrinter(const PrintDialog& dialog)
 {
     ArrowWhileAsking arrow;
-    return SharedPrinter().choose(dialog, mParent);
+    return SharedPrinter().choose(dialog, owner());
 }
 
 bool QtPrompter::wait(const Progress& progress, const std::function<bool()>& finished)
@@ -163,9 +169,11 @@ bool QtPrompter::wait(const Progress& progress, const std::function<bool()>& fin
         return true;
     // The windows keep painting; only the box takes the user's input, once it shows.
     UserInputBlock block;
-    QProgressDialog box(progress.text, QProgressDialog::tr("Cancel"), 0, 0, mParent);   // no steps: busy
+    QProgressDialog box(progress.text, QProgressDialog::tr("Cancel"), 0, 0, owner());   // no steps: busy
     box.setWindowTitle(progress.title);
     box.setWindowModality(Qt::ApplicationModal);
+    // As wide as its title needs: a box of a short text would cut it in its own title bar.
+    box.setMinimumWidth(TitleBarWidth(box, progress.title));
     box.reset();   // shown by the timer below, with the arrow to press Cancel with
     std::optional<ArrowWhileAsking> arrow;
     QEventLoop loop;

@@ -9,7 +9,8 @@ namespace ui {
 // The prompter of the running program: message boxes, file and print dialogs on screen.
 class QtPrompter : public Prompter {
 public:
-    // parent: the window the boxes are modal to (may be null, or change later).
+    // parent: the window the boxes are modal to when no window of the program is active (may be
+    // null, or change later).
     explicit QtPrompter(QWidget* parent = nullptr) : mParent(parent) {}
     void setParent(QWidget* parent) { mParent = parent; }
 
@@ -19,6 +20,10 @@ public:
     bool wait(const Progress& progress, const std::function<bool()>& finished) override;
 
 private:
+    // The window a box comes up over: the one the user works in (the preview, a dialog), so
+    // that it stays in front once the box is answered; the parent given when none is active.
+    QWidget* owner() const;
+
     QWidget* mParent;
     QString mLastFolder;
 };

@@ -3,7 +3,8 @@
 // characters and whose amounts to nine digits, in the window as the program places it and
 // maximized on a 1280 x 1024 screen: no control lies outside its window, no window outside the
 // screen, no number or caption is cut. The grids sized to their columns are typed into as well,
-// with amounts as long as their cells take, and must still show every column. With
+// with amounts as long as their cells take, and must still show every column. A grid's column of
+// names shows every name whole while the grid has room beside its other columns. With
 // TOLMAR_KEEP_PNG set to a folder, each page is kept there as a picture to look at; the checks
 // never look at pixels.
 
@@ -14,7 +15,9 @@
 
 #include "core/u11datafile.h"
 #include "core/u13folders.h"
+#include "platform/grid/griddelegate.h"
 #include "platform/tabs/indextab.h"
+#include "platform/ui/qtprompter.h"
 #include "platform/ui/scriptedprompter.h"
 #include "reports/frmpreview.h"
 #include "shell/a3tolmarforms.h"
@@ -23,6 +26,10 @@
 #include "worksheets/common/worksheetform.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -120,9 +127,117 @@ protected:
     {
         for (const QString& fault : testsupport::LayoutFaults(w, testsupport::IsLongEntry))
             mFaults << QStringLiteral("[%1 %2] %3").arg(mSize, page, fault);
+        CheckNames(w, page);
         QString file = QStringLiteral("%1-%2-%3.png").arg(mFile, mSize, page);
         file.remove(QLatin1Char('&')).replace(QLatin1Char(' '), QLatin1Char('_'));
         testsupport::KeepPicture(*w, file);
+    }
+
+    void Fault(const QString& page, const QString& text) { mFaults << QStringLiteral("[%1 %2] %3").arg(mSize, page, text); }
+
+    // Every name of a grid's name column whole where the grid has room for it beside its other
+    // columns; cut only where the column has all of that room.
+    void CheckNames(QWidget* w, const QString& page)
+    {
+        QApplication::processEvents();   // the names are measured once a fill is done
+        for (grid::Grid* g : w->findChildren<grid::Grid*>()) {
+            const int c = g->nameCol();
+            if (!g->isVisible() || c < 0)
+                continue;
+            mNamePages.insert(page.section(QLatin1Char('-'), 0, 0));
+            int others = 0;
+            for (int o = 0; o < g->cols(); ++o)
+                others += o == c || g->isColumnHidden(o) ? 0 : g->columnWidth(o);
+            const int room = g->viewport()->width() - others;
+            const QFontMetrics metrics(g->font());
+            for (int r = g->fixedRows(); r < g->rows(); ++r) {
+                const QString text = g->displayText(r, c);
+                if (g->isRowHidden(r) || text.isEmpty() || g->mergedRange(r, c).width() > 1)
+                    continue;
+                const int width = g->columnWidth(c);
+                const QRect cell(0, 0, width - (g->showGrid() ? 1 : 0), g->QTableView::rowHeight(r));
+                if (!grid::CellTextFits(metrics, cell, text, false) && width < room)
+                    Fault(page, QStringLiteral("%1: \"%2\" cut in a column of %3 px where the names have %4")
+                                    .arg(g->objectName(), text).arg(width).arg(room));
+            }
+        }
+    }
+
+    // Values Protected: every column of its two grids in view, and the boxes of the item shown
+    // in their places whether its name takes one line of the Item box or three.
+    void CheckValuesProtected(QWidget* form, const QString& page)
+    {
+        QApplication::processEvents();
+        for (const char* name : {"grdOutcomes", "grdItems"}) {
+            auto* g = form->findChild<grid::Grid*>(QLatin1String(name));
+            ASSERT_NE(g, nullptr) << name;
+            int width = 0;
+            for (int c = 0; c < g->cols(); ++c)
+                width += g->isColumnHidden(c) ? 0 : g->columnWidth(c);
+            if (width > g->viewport()->width() || g->horizontalScrollBar()->isVisible())
+                Fault(page, QStringLiteral("%1: columns %2 px wide, %3 px shown").arg(g->objectName()).arg(width).arg(g->viewport()->width()));
+        }
+        auto* item = form->findChild<QLabel*>(QStringLiteral("pnlName"));
+        auto* level = form->findChild<QComboBox*>(QStringLiteral("cboProbability"));
+        ASSERT_TRUE(item && level);
+        const QString shown = item->text();
+        QList<int> places;
+        QString name;
+        for (int lines = 1; lines <= 3; ++lines) {
+            // Words added until the box wraps the name over that many lines.
+            const int line = item->fontMetrics().lineSpacing();
+            for (int word = 0; item->heightForWidth(item->width()) - 2 * item->frameWidth() < lines * line - line / 2 && word < 200; ++word) {
+                name += QStringLiteral(" Cabin%1").arg(word);
+                item->setText(name.trimmed());
+            }
+            if (lines == 1) {
+                name = QStringLiteral("Cabin");
+                item->setText(name);
+            }
+            QApplication::processEvents();
+            places << level->mapTo(form, QPoint(0, 0)).y();
+        }
+        if (places[1] != places[0] || places[2] != places[0])
+            Fault(page, QStringLiteral("the protection box lies at y %1, %2 and %3 for names of 1, 2 and 3 lines")
+                            .arg(places[0]).arg(places[1]).arg(places[2]));
+        item->setText(shown);
+    }
+
+    // Natural Resource Impacts: every row of the summary table whole.
+    void CheckSummaryRows(QWidget* form, const QString& page)
+    {
+        QApplication::processEvents();
+        auto* g = form->findChild<grid::Grid*>(QStringLiteral("grdOutcomes"));
+        ASSERT_NE(g, nullptr);
+        int height = 0;
+        for (int r = 0; r < g->rows(); ++r)
+            height += g->isRowHidden(r) ? 0 : g->QTableView::rowHeight(r);
+        if (height > g->viewport()->height())
+            Fault(page, QStringLiteral("the summary's %1 rows need %2 px, %3 shown").arg(g->rows()).arg(height).arg(g->viewport()->height()));
+    }
+
+    // Daily Cost: the dialog and its Close button stay where they are as the day counts grow.
+    void CheckDayCounts(QWidget* dialog, const QString& page)
+    {
+        auto* close = dialog->findChild<QPushButton*>(QStringLiteral("cmdClose"));
+        QList<QLabel*> days{dialog->findChild<QLabel*>(QStringLiteral("lblContainDays")),
+                            dialog->findChild<QLabel*>(QStringLiteral("lblControlDays"))};
+        ASSERT_TRUE(close && days[0] && days[1]);
+        const QString before[] = {days[0]->text(), days[1]->text()};
+        QList<QRect> places;
+        for (const char* count : {"1", "10", "100"}) {
+            for (QLabel* label : days)
+                label->setText(QStringLiteral("x  %1  =").arg(QLatin1String(count)));
+            for (int turn = 0; turn < 4; ++turn)
+                QApplication::processEvents();
+            places << dialog->geometry() << QRect(close->mapTo(dialog, QPoint(0, 0)), close->size());
+        }
+        for (int i = 2; i < places.size(); ++i)
+            if (places[i] != places[i % 2])
+                Fault(page, QStringLiteral("the dialog and its Close button move with the day count: %1 x %2 at %3, %4")
+                                .arg(places[i].width()).arg(places[i].height()).arg(places[i].x()).arg(places[i].y()));
+        days[0]->setText(before[0]);
+        days[1]->setText(before[1]);
     }
 
     // Types the amounts of the page into its grids and checks it again; false when the page
@@ -196,6 +311,8 @@ protected:
                     if (tab != first && strip->isTabEnabled(tab) && strip->setCurrentTab(tab))
                         Check(dialog, name + QStringLiteral("-tab%1").arg(tab));
             }
+            if (dialog && page.endsWith(QLatin1String("cmdDaily")))
+                CheckDayCounts(dialog, name);
             if (dialog)
                 TypeAmounts(dialog, page, name);
             if (dialog)
@@ -222,7 +339,52 @@ protected:
         reports::frmPreview& window = reports::PreviewWindow();
         ASSERT_TRUE(window.isVisible());
         Check(&window, QStringLiteral("preview"));
+        SaveFromPreview(window);
         window.close();
+    }
+
+    // The preview's Save to File: the message that tells where the report went comes up over
+    // the preview, which stays in front once it is answered.
+    void SaveFromPreview(QWidget& preview)
+    {
+        struct SaveHere : ui::QtPrompter {
+            using ui::QtPrompter::QtPrompter;
+            QString path;
+            QString chooseFile(const ui::FileDialog&) override { return path; }
+        } screen(window.get());
+        screen.path = dir.filePath(mFile + mSize + QStringLiteral(".rtf"));
+        ui::Prompter* scripted = ui::setPrompter(&screen);
+        preview.activateWindow();
+        QApplication::processEvents();
+        QPointer<QWidget> over;
+        bool seen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || seen)
+                return;
+            seen = true;
+            over = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start(20);
+        QPushButton* save = nullptr;
+        for (QPushButton* b : preview.findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("Save to File"))
+                save = b;
+        ASSERT_NE(save, nullptr);
+        QTest::mouseClick(save, Qt::LeftButton);
+        poll.stop();
+        QApplication::processEvents();
+        ui::setPrompter(scripted);
+        EXPECT_TRUE(seen) << "no message after Save to File";
+        if (over != &preview)
+            Fault(QStringLiteral("preview"), QStringLiteral("the message after Save to File comes up over %1")
+                                                 .arg(over ? over->windowTitle() : QStringLiteral("no window")));
+        // A window system gives the front back to the box's own window; the main window must
+        // not have taken it.
+        if (QApplication::activeWindow() == window.get())
+            Fault(QStringLiteral("preview"), QStringLiteral("after Save to File the main window is in front"));
     }
 
     void Walk(const QString& path, bool maximized)
@@ -245,6 +407,10 @@ protected:
             QWidget* form = shell::CurrentWorksheetForm();
             ASSERT_NE(form, nullptr);
             TypeAmounts(window.get(), info.id, info.id);
+            if (info.id == QLatin1String("tab54"))
+                CheckValuesProtected(form, info.id);
+            if (info.id.startsWith(QLatin1String("tab55")))
+                CheckSummaryRows(form, info.id);
             for (const Opener& o : kOpeners) {
                 if (info.id != QLatin1String(o.worksheet))
                     continue;
@@ -268,6 +434,7 @@ protected:
     QString mSize;
     QStringList mFaults;
     QSet<QString> mShown;
+    QSet<QString> mNamePages;
 };
 
 TEST_F(LayoutWalk, EveryWorksheetAndDialogShowsItsLongestEntriesWhole)
@@ -284,6 +451,9 @@ TEST_F(LayoutWalk, EveryWorksheetAndDialogShowsItsLongestEntriesWhole)
     }
     for (const shell::WorksheetInfo& info : shell::WorksheetTable())
         EXPECT_TRUE(info.section < 1 || mShown.contains(info.id)) << info.id.toStdString() << " never shown";
+    // Every page of an outcome grid, and the Matrix, shows a column of names.
+    for (const char* page : {"tab43", "tab45", "tab52", "tab53", "tab54", "tab55a", "tab55b", "tab56", "tab64"})
+        EXPECT_TRUE(mNamePages.contains(QLatin1String(page))) << page << ": no column of names";
     EXPECT_TRUE(mFaults.isEmpty()) << mFaults.size() << " faults:\n" << mFaults.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -183,6 +183,7 @@ void frm53Ratings::Setup()
     SetupGrid();
     LoadCriteria();
     ShowOutcomeAcres(*mGrid);
+    FitBarColumn();
     // Every outcome is rated in turn: the first five stay in view however tall the boxes
     // around the grid would like to be.
     FitGridHeight(*mGrid, 5);
@@ -213,11 +214,17 @@ void frm53Ratings::FitBarColumn()
     // Room kept for the vertical scroll bar, which comes and goes without resizing the grid.
     const int client = ui::PixelsToTwips(mGrid->width() - 2 * mGrid->frameWidth() -
                                          mGrid->verticalScrollBar()->sizeHint().width());
-    // The columns left of the bar as laid out, widened where the screen font needs it.
+    // The columns left of the bar as laid out, widened where the screen font needs it, and the
+    // outcome names whole: the bar keeps what they leave.
     int before = 0;
     for (int c = 0; c < kBarCol; ++c)
-        before += mGrid->colWidth(c);
-    mGrid->setColWidth(kBarCol, std::max(1440, client - before));
+        before += c == mGrid->nameCol() ? std::max(mGrid->colWidth(c), mGrid->nameColNeed()) : mGrid->colWidth(c);
+    // The bar is never narrower than the header it shares with the rating column.
+    int header = 0;
+    for (const QString& line : QString(kRatingHeader).split(QStringLiteral("\r\n")))
+        header = std::max(header, mGrid->fontMetrics().horizontalAdvance(line) + 12);
+    const int least = std::max(1440, ui::PixelsToTwips(header) - mGrid->colWidth(kRatingCol));
+    mGrid->setColWidth(kBarCol, std::max(least, client - before));
 }
 
 void frm53Ratings::LoadCriteria()

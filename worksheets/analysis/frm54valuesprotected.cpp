@@ -12,6 +12,7 @@
 #include "platform/ui/guard.h"
 #include "worksheets/analysis/formguards.h"
 #include "worksheets/common/figurepanel.h"
+#include "worksheets/common/gridfit.h"
 #include "worksheets/common/listfills.h"
 #include "worksheets/common/numberbox.h"
 #include "worksheets/common/outcomegrids.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -98,6 +100,9 @@ frm54ValuesProtected::frm54ValuesProtected(QWidget* parent)
     mOutcomeName->setFrameShadow(QFrame::Sunken);
     mItemName = Panel(mDetails, QStringLiteral("pnlName"));
     mItemName->setWordWrap(true);
+    // Three lines from the start, so that the boxes below stay where they are from one item's
+    // name to the next.
+    mItemName->setMinimumHeight(3 * mItemName->fontMetrics().lineSpacing() + 2 * mItemName->frameWidth());
     mValueAtRisk = new FigurePanel(QStringLiteral("pnlPotentialLoss"), 120, mDetails);
     mLevel = new QComboBox(mDetails);
     mLevel->setObjectName(QStringLiteral("cboProbability"));
@@ -198,8 +203,9 @@ void frm54ValuesProtected::SetupGrids()
 
     mItems->setCols(4);
     mItems->setRows(1);
-    // Wide enough for the headers' lines in the screen font.
-    const int widths[] = {2700, 1500, 1300, 1700};
+    // Wide enough for the headers' lines in the screen font; the items' names take the room the
+    // figures leave them.
+    const int widths[] = {1200, 1500, 1300, 1700};
     const Qt::Alignment aligns[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
                                     Qt::AlignCenter, Qt::AlignRight | Qt::AlignVCenter};
     const QString headers[] = {QStringLiteral("Item"), QStringLiteral("Expected\r\nValue at\r\nRisk ($)"),
@@ -212,6 +218,9 @@ void frm54ValuesProtected::SetupGrids()
         mItems->setText(0, c, headers[c]);
     }
     mItems->setRowHeight(0, 640);
+    mItems->setNameCol(0);
+    // Every figure column in view beside the vertical scroll bar, none behind a horizontal one.
+    mItems->setMinimumWidth(CellsSize(*mItems).width() + mItems->verticalScrollBar()->sizeHint().width());
 }
 
 void frm54ValuesProtected::LoadValuesProtected()

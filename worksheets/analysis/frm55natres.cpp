@@ -100,6 +100,8 @@ void NatResForm::Setup()
     SetupComputeGrid();
     ShowOutcomeAcres(*mOutcomes);
     FillOutcomeLossColumns(*mOutcomes);
+    // The summary is read as a whole: every outcome's row in view, none cut through.
+    mOutcomes->setMinimumHeight(CellsSize(*mOutcomes).height());
     if (mOutcomes->rows() > 1) {
         mOutcomes->setRow(1);
         mOutcome = mOutcomes->rowObject<model::c53Outcome>(1);

@@ -45,6 +45,16 @@ QLineEdit* RateBox(const QString& name, QWidget* parent)
 // A day count as the times give it: times from a damaged file can lie further apart than an int holds.
 QString DaysText(qint64 days) { return QStringLiteral("x  ") + QString::number(days) + QStringLiteral("  ="); }
 
+// Room for a day count of four digits from the start, so that the dialog and its buttons stay
+// where they are as the count grows with the outcome shown.
+QLabel* DaysLabel(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(DaysText(9999)));
+    return label;
+}
+
 } // namespace
 
 frm563DailyCost::frm563DailyCost(QWidget* parent) : ModalDialog(QStringLiteral("frm563DailyCost"), parent)
@@ -54,10 +64,8 @@ frm563DailyCost::frm563DailyCost(QWidget* parent) : ModalDialog(QStringLiteral("
     grdOutcomes->setObjectName(QStringLiteral("grdOutcomes"));
     txtContain = RateBox(QStringLiteral("txtContain"), this);
     txtControl = RateBox(QStringLiteral("txtControl"), this);
-    lblContainDays = new QLabel(this);
-    lblContainDays->setObjectName(QStringLiteral("lblContainDays"));
-    lblControlDays = new QLabel(this);
-    lblControlDays->setObjectName(QStringLiteral("lblControlDays"));
+    lblContainDays = DaysLabel(QStringLiteral("lblContainDays"), this);
+    lblControlDays = DaysLabel(QStringLiteral("lblControlDays"), this);
     lblContainCost = CostLabel(QStringLiteral("lblContainCost"), this);
     lblControlCost = CostLabel(QStringLiteral("lblControlCost"), this);
     lblTotalCost = CostLabel(QStringLiteral("lblTotalCost"), this);

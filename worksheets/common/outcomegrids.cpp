@@ -52,6 +52,7 @@ void SetupOutcomeGrid(grid::Grid& grid)
     }
     grid.setColAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
     grid.setColWidth(0, 2700);
+    grid.setNameCol(0);
     grid.setColWidth(1, 675);
     grid.setRows(1);
     grid.setText(0, 0, QStringLiteral("Outcomes"));

@@ -10,7 +10,8 @@ class Grid;
 
 namespace worksheets {
 
-// For a grid whose column count the caller has set. Each widens the columns it lays out (after
+// For a grid whose column count the caller has set; the label column is the grid's name column,
+// whole where the grid has room beside the others. Each widens the columns it lays out (after
 // the label column) where the grid's font cannot show their header or an outcome's short name
 // ("Fallback") in the laid-out width, so every worksheet that lists outcomes shows them whole.
 void SetupOutcomeGrid(grid::Grid& grid);

@@ -102,6 +102,7 @@ void frm64Matrix::InitMatrixGrid()
     g.setRows(safetyRow() + 1 + mSafetyRows);
     g.setRowHeight(Heading, 660);
     g.setColWidth(0, 3000);
+    g.setNameCol(0);
     for (int c = 1; c < g.cols(); ++c)
         g.setColWidth(c, 450);
     g.setColWidth(2, 24);

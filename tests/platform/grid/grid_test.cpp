@@ -842,3 +842,38 @@ TEST_F(GridTest, AFigureWidensItsColumnWhileANameKeepsItsWidthAndTellsItselfInTh
     EXPECT_EQ(tooltipAt(1, 0), name);
     QToolTip::hideText();
 }
+
+// A column of names takes the room the grid has beside its other columns, up to its widest name:
+// the name is whole while the grid has room for it, cut only where it has none, and the column
+// is never narrower than the width it was set to, nor wider than the room, where names were cut
+// in the middle beside free room.
+TEST_F(GridTest, ANameColumnTakesTheRoomItsWidestNameNeeds)
+{
+    const QString name = QStringLiteral("Public evacuation and traffic control on County Road 12");
+    const QFontMetrics fm = g->fontMetrics();
+    const int least = ui::TwipsToPixels(1500);
+    const int need = fm.horizontalAdvance(name);
+    g->setNameCol(0);
+    g->setText(2, 0, name);
+    const auto nameCell = [&] { return g->visualRect(g->model()->index(2, 0)); };
+    const struct {
+        int width;   // of the grid
+        bool whole;
+    } cases[] = {{need + 2 * least + 80, true}, {need + 2 * least - 30, false}, {2 * least + 40, false}, {600, true}};
+    for (const auto& c : cases) {
+        g->resize(c.width, 300);
+        QApplication::processEvents();
+        const int room = g->viewport()->width() - 2 * least;
+        EXPECT_EQ(grid::CellTextFits(fm, nameCell(), name, false), c.whole) << c.width;
+        EXPECT_EQ(g->colWidth(0), 1500) << c.width;
+        if (c.whole)
+            EXPECT_LT(g->columnWidth(0), room) << c.width << ": no wider than the name";
+        else
+            EXPECT_EQ(g->columnWidth(0), std::max(least, room)) << c.width;
+        EXPECT_EQ(g->horizontalScrollBar()->isVisible(), room < least) << c.width;
+    }
+    // Its widest name gone, the column goes back to the width it was set.
+    g->removeItem(2);
+    QApplication::processEvents();
+    EXPECT_EQ(g->columnWidth(0), least);
+}

@@ -148,6 +148,8 @@ using Window = testsupport::BusyWindow;
 struct EscapeOnProgress {
     QString title, text, cancel;
     int paintsBefore = -1;
+    int width = 0;   // of the box, and what its title bar needs to show the title whole
+    int titleNeeds = 0;
     explicit EscapeOnProgress(Window& window)
     {
         auto* poll = new QTimer(window.button);
@@ -158,6 +160,10 @@ struct EscapeOnProgress {
             poll->stop();
             title = box->windowTitle();
             text = box->labelText();
+            QFont bold = box->font();
+            bold.setBold(true);
+            width = box->width();
+            titleNeeds = QFontMetrics(bold).horizontalAdvance(title) + 120;
             if (auto* button = box->findChild<QPushButton*>())
                 cancel = button->text();
             // The window behind goes on painting, and takes no click.
@@ -172,7 +178,8 @@ struct EscapeOnProgress {
 
 } // namespace
 
-// A long task shows its progress with a Cancel button; Escape cancels it, and meanwhile the
+// A long task shows its progress with a Cancel button, in a box wide enough for its title bar
+// to show the title whole (it showed "Tolma... anced"); Escape cancels it, and meanwhile the
 // window behind keeps painting but takes no input.
 TEST(QtPrompter, AWaitShowsItsProgressAndEscapeCancelsIt)
 {
@@ -185,6 +192,7 @@ TEST(QtPrompter, AWaitShowsItsProgressAndEscapeCancelsIt)
     EXPECT_EQ(user.title, QStringLiteral("Tolmar Advanced"));
     EXPECT_EQ(user.text, QStringLiteral("Converting Smith Fire.tlm..."));
     EXPECT_EQ(user.cancel, QStringLiteral("Cancel"));
+    EXPECT_GE(user.width, user.titleNeeds);
     EXPECT_GT(window.paints, user.paintsBefore);
     EXPECT_EQ(window.clicks, 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
