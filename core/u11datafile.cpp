@@ -152,6 +152,21 @@ QStringList MissingParts(const dao::Database& db)
     return missing;
 }
 
+// What a journal found beside the file must give for it to be rolled in: a data file of this
+// program, not one of some other file's pages mixed into this one's.
+bool HoldsAnAnalysis(dao::Database& db)
+{
+    if (!db.TableExists(QStringLiteral("Properties")))
+        return false;
+    const auto props = db.OpenTable(QStringLiteral("Properties"));
+    props->SetIndex(QStringLiteral("PrimaryKey"));
+    props->Seek(QStringLiteral("DataFormatID"));
+    if (props->NoMatch())
+        return false;
+    const QString format = GetFieldText(*props, QStringLiteral("Value"));
+    return !format.isEmpty() && (format != kCurrentFormat || db.IsOwnSchema() || MissingParts(db).isEmpty());
+}
+
 // Refuses, before anything is written, a file that lacks part of the current format.
 bool CheckComplete(const QString& path)
 {
@@ -210,6 +225,17 @@ void SayOpenError(const dao::Error& e, const QString& path)
     case dao::Error::Kind::ReadOnly:
         Say({QStringLiteral("The file %1 is read-only.").arg(path), kStoredAsYouWork});
         break;
+    case dao::Error::Kind::ForeignJournal: {
+        const QString journal = QFileInfo(path).fileName() + QStringLiteral("-journal");
+        Say({QStringLiteral("The file %1 cannot be opened: the file \"%2\" beside it, left by a save that was cut "
+                            "short, does not fit it.")
+                 .arg(path, journal),
+             QStringLiteral("Nothing in either file has been changed."),
+             QStringLiteral("If the file was copied there from elsewhere, move \"%1\" out of that folder and open "
+                            "the file again.")
+                 .arg(journal)});
+        break;
+    }
     default:
         SayNotTolmarFile();
         break;
@@ -336,6 +362,7 @@ bool OpenDatafile(const QString& path, bool wholeCheckLater)
         options.readOnly = false;
         options.checkEveryPage = !wholeCheckLater;
         options.ownSchema = kOwnSchema;
+        options.soundAfterRollback = HoldsAnAnalysis;
         gDb = dao::Database::Open(path, options);
         gProps = gDb->OpenTable(QStringLiteral("Properties"));
         gProps->SetIndex(QStringLiteral("PrimaryKey"));

@@ -37,7 +37,10 @@ public:
         DiskFull,      // a write found no room on the disk; what the file held stays as it was
         // A database, but holding what no file of this program holds (statements it would run,
         // a text longer than any field): the message is a sentence fit to show the user.
-        Foreign
+        Foreign,
+        // A journal lies beside the file that does not roll back into a sound file (one left by
+        // a save of another file): neither was changed. The message names the journal's path.
+        ForeignJournal
     };
     Error(Kind kind, const QString& message);
     Kind kind() const { return mKind; }
@@ -87,6 +90,8 @@ struct SchemaEntry {
     const char* statement;
 };
 
+class Database;
+
 struct OpenOptions {
     bool exclusive = true;   // hold the file for this open only (a second open gets Kind::Locked)
     bool readOnly = false;
@@ -100,6 +105,9 @@ struct OpenOptions {
     // for entry in any order, holds nothing of its own that could run or hide a row id, and is
     // not asked for each table's fields; any other file is.
     std::span<const SchemaEntry> ownSchema = {};
+    // What a file must be, besides sound, once a journal found beside it (what a save cut short
+    // leaves) is rolled back into it; none: sound is enough.
+    std::function<bool(Database&)> soundAfterRollback = {};
 };
 
 class Recordset;
@@ -119,6 +127,8 @@ struct DataStamp {
 class Database {
 public:
     // Opens an existing file; never creates one. Throws Error (NotFound, NotDatabase, Locked...).
+    // A journal beside the file is rolled back into a private copy first, and into the file only
+    // when the copy comes out sound; otherwise both are left as they are (Kind::ForeignJournal).
     // The check reads the schema, so a text file or a truncated database fails here, not later.
     // No statement stored in the file ever runs: triggers and views are switched off, and a file
     // that holds any (or a virtual table, or a table without the row ids the cursors go by) is
@@ -195,6 +205,7 @@ public:
 
 private:
     Database();
+    static std::unique_ptr<Database> OpenFile(const QString& path, const OpenOptions& options, bool trial);
     std::unique_ptr<Impl> d;
     friend class Recordset;
     friend class RowReader;

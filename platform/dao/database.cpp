@@ -2,8 +2,10 @@
 
 #include "platform/dao/engine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThreadPool>
 
 namespace dao {
@@ -376,9 +378,39 @@ ShapeCheck CheckShape(sqlite3* db)
     return result;
 }
 
+// A journal the engine would roll back into the file on its first read: one that is there, holds
+// a header, and belongs to no connection that has the file open now (its writer is gone).
+bool HotJournal(sqlite3* db, const QString& journal)
+{
+    QFile file(journal);
+    char first = 0;
+    if (!file.open(QIODevice::ReadOnly) || file.read(&first, 1) != 1 || first == 0)
+        return false;
+    sqlite3_file* main = nullptr;
+    int reserved = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &main) != SQLITE_OK || !main || !main->pMethods ||
+        main->pMethods->xCheckReservedLock(main, &reserved) != SQLITE_OK)
+        return true;
+    return reserved == 0;
+}
+
+// Where a journal is tried: a folder beside the file, on its own disk, and the temporary folder
+// when that disk has no room for the copy.
+QStringList TrialFolders(const QString& path)
+{
+    const QFileInfo info(path);
+    return {info.absoluteDir().filePath(QStringLiteral(".%1-rollback-XXXXXX").arg(info.fileName())),
+            QDir(QDir::tempPath()).filePath(QStringLiteral("tolmar-rollback-XXXXXX"))};
+}
+
 } // namespace
 
 std::unique_ptr<Database> Database::Open(const QString& path, OpenOptions options)
+{
+    return OpenFile(path, options, false);
+}
+
+std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOptions& options, bool trial)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || !info.isFile())
@@ -417,6 +449,42 @@ std::unique_ptr<Database> Database::Open(const QString& path, OpenOptions option
         harden(d.db);
         if (!options.readOnly && sqlite3_db_readonly(d.db, "main") == 1)
             throw Error(Error::Kind::ReadOnly, QStringLiteral("The file '%1' is read-only").arg(path));
+        // The engine rolls a journal left beside the file into it at the first read, whichever
+        // file the journal was written for: one of another file (a backup copied in after a save
+        // was cut short) would wreck this one. It is rolled back into a copy first, and the file
+        // is read only when the copy comes out sound; then the engine's own rollback gives the
+        // file what the copy holds.
+        const QString journal = path + QStringLiteral("-journal");
+        if (!trial && HotJournal(d.db, journal)) {
+            bool tried = false;
+            bool sound = false;
+            for (const QString& folder : TrialFolders(path)) {
+                QTemporaryDir dir(folder);
+                const QString copy = dir.filePath(info.fileName());
+                if (!dir.isValid() || !QFile::copy(path, copy) || !QFile::copy(journal, copy + QStringLiteral("-journal")))
+                    continue;
+                QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+                tried = true;
+                try {
+                    OpenOptions check;
+                    check.ownSchema = options.ownSchema;
+                    auto rolledBack = OpenFile(copy, check, true);
+                    sound = !options.soundAfterRollback || options.soundAfterRollback(*rolledBack);
+                } catch (const Error& e) {
+                    if (e.kind() == Error::Kind::DiskFull) {
+                        tried = false;
+                        continue;
+                    }
+                } catch (const std::exception&) {
+                }
+                break;
+            }
+            if (!tried)
+                throw Error(Error::Kind::DiskFull,
+                            QStringLiteral("No room to try the journal '%1' on a copy of the file").arg(journal));
+            if (!sound)
+                throw Error(Error::Kind::ForeignJournal, journal);
+        }
         if (options.exclusive)
             d.execRaw("PRAGMA locking_mode=EXCLUSIVE");
         // Reading the schema is what tells a database from any other file (and rolls back

@@ -585,6 +585,101 @@ TEST_F(OpenDatafileTest, OpeningAnotherFileClosesTheFirst)
     EXPECT_TRUE(core::gFileOpen());
 }
 
+// Leaves at "to" what a save of "from" killed part way leaves: the file with part of the save's
+// pages written into it, and beside it the journal holding what they replaced. "from" itself
+// is left as it was.
+void CutShortSave(const QString& from, const QString& to)
+{
+    for (const char* suffix : {"", "-journal"})
+        QFile::remove(to + suffix);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(from.toUtf8().constData(), &db), SQLITE_OK);
+    // A cache of a few pages spills the save's pages into the file before it ends.
+    const char* save = "PRAGMA cache_size = 4; BEGIN; UPDATE Properties SET Value = 'torn' WHERE Property = 'ProgramID';"
+                       "CREATE TABLE Filler (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "WHERE i < 60) INSERT INTO Filler SELECT randomblob(3000) FROM n;";
+    ASSERT_EQ(sqlite3_exec(db, save, nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(QFile::copy(from, to));
+    EXPECT_TRUE(QFile::copy(from + "-journal", to + "-journal"));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_NE(Bytes(to), Bytes(from)) << "the save wrote none of its pages";
+}
+
+// A save cut short leaves its journal beside the file; the file opens with its last whole save.
+TEST_F(OpenDatafileTest, AJournalOfTheFileItselfIsRolledBack)
+{
+    const QString source = dataFile("source.tlm");
+    const QString path = file("Fire.tlm");
+    CutShortSave(source, path);
+    prompter.clear();
+    ASSERT_TRUE(core::OpenDatafile(path));
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(core::Property_Get("ProgramID"), "Advanced");
+    EXPECT_FALSE(core::gDatabase()->TableExists("Filler"));
+    core::CloseDatafile();
+    EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+    EXPECT_EQ(SqlValue(path, "PRAGMA integrity_check"), "ok");
+    // Nothing is left of the copy the journal was tried on.
+    EXPECT_EQ(QDir(file("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"Fire.tlm", "source.tlm", "TLM.new"}));
+}
+
+// A backup copied in beside the journal of a save of another file is no file of that journal:
+// both are left as they are, and the user is told which leftover file is in the way.
+TEST_F(OpenDatafileTest, AJournalOfAnotherFileLeavesTheFileAndTheJournalAsTheyWere)
+{
+    const QString small = dataFile("small.tlm");
+    const QString large = dataFile("large.tlm");
+    Sql(large, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+               "INSERT INTO Items (ItemKey, ItemName, Body, ParentKey, ChildIndex) "
+               "SELECT 5000 + i, 'Topic', printf('%.3000c', 'x'), 0, i FROM n;");
+    const struct {
+        const char* name;
+        QString backup;      // the sound file copied in
+        QString savedFile;   // the file whose save was cut short
+        bool fileOpen;       // opened through File, Open
+    } cases[] = {
+        {"a journal of a smaller file", large, small, true},
+        {"a journal of a larger file", small, large, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file("Fire.tlm");
+        CutShortSave(c.savedFile, path);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(c.backup, path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray file = Bytes(path);
+        const QByteArray journal = Bytes(path + "-journal");
+        ASSERT_FALSE(journal.isEmpty());
+        prompter.clear();
+        if (c.fileOpen) {
+            prompter.file(path);
+            EXPECT_EQ(core::QueryOpenDatafile(), core::OpenResult::Failed);
+        } else {
+            EXPECT_FALSE(core::OpenDatafile(path));
+        }
+        EXPECT_EQ(core::gDatabase(), nullptr);
+        EXPECT_EQ(Bytes(path), file);
+        EXPECT_EQ(Bytes(path + "-journal"), journal);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages().first().text,
+                  QString("The file %1 cannot be opened: the file \"Fire.tlm-journal\" beside it, left by a save that "
+                          "was cut short, does not fit it.\r\nNothing in either file has been changed.\r\nIf the file "
+                          "was copied there from elsewhere, move \"Fire.tlm-journal\" out of that folder and open the "
+                          "file again.")
+                      .arg(path));
+        // Told as it is: with the journal moved away, the file opens as the backup it is.
+        ASSERT_TRUE(QFile::rename(path + "-journal", this->file("moved-journal")));
+        ASSERT_TRUE(core::OpenDatafile(path));
+        EXPECT_EQ(QString::number(core::GetMaxKey("Items", "ItemKey")), SqlValue(c.backup, "SELECT max(ItemKey) FROM Items"));
+        core::CloseDatafile();
+        QFile::remove(this->file("moved-journal"));
+    }
+}
+
 class FileCommandTest : public Sandbox {};
 
 TEST_F(FileCommandTest, NewFileComesFromTheTemplate)
