@@ -100,6 +100,10 @@ struct OpenOptions {
     // for entry in any order, holds nothing of its own that could run or hide a row id, and is
     // not asked for each table's fields; any other file is.
     std::span<const SchemaEntry> ownSchema = {};
+    // Read only, and past the lock of another open that holds the file, without its journal:
+    // a look at rows that stay as they were written. What the holder is writing meanwhile may
+    // read as damage.
+    bool pastHolder = false;
 };
 
 class Recordset;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <QThreadPool>
 
 namespace dao {
@@ -402,8 +403,16 @@ std::unique_ptr<Database> Database::Open(const QString& path, OpenOptions option
     Impl& d = *db->d;
     d.path = path;
     d.readOnly = options.readOnly;
-    const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &d.db, flags, nullptr);
+    int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    QByteArray name = path.toUtf8();
+    if (options.pastHolder) {
+        if (!options.readOnly)
+            throw Error(Error::Kind::Generic, QStringLiteral("'%1': only a read-only open reads past its holder").arg(path));
+        // An immutable file takes no lock and has no journal to roll back.
+        name = "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
+    const int rc = sqlite3_open_v2(name.constData(), &d.db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = d.db ? QString::fromUtf8(sqlite3_errmsg(d.db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(d.db);
