@@ -16,7 +16,9 @@
 #include "support/rerun.h"
 #include "upgrade/upgrader.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -349,6 +351,40 @@ TEST_F(JetDataFiles, AReplacedJetFileConvertsWhereverItsFirstCopyIs)
         }
         EXPECT_EQ(FileBytes(first), firstBytes);
     }
+}
+
+// A sparse Jet file's copy is found again by its record, of the file's data, or of every byte
+// as copies made before keep it.
+TEST_F(JetDataFiles, ASparseJetFileFindsItsCopyByEitherRecord)
+{
+    const QString jet = jetFile(QStringLiteral("share"));
+    ASSERT_TRUE(QFile(jet).resize(qint64(32) << 20));
+    agreeToUpgrade();
+    ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+    const QString copy = core::gDatabase()->Path();
+    const QString record = core::Property_Get(QStringLiteral("ConvertedFrom"));
+    QFile file(jet);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QCryptographicHash whole(QCryptographicHash::Sha256);
+    ASSERT_TRUE(whole.addData(&file));
+    QString before = record;
+    before.replace(QRegularExpression(QStringLiteral(" of its data ([0-9a-f]{64})$")),
+                   QStringLiteral(" ") + QString::fromLatin1(whole.result().toHex()));
+    ASSERT_NE(before, record);
+    core::CloseDatafile();
+    for (const QString& kept : {record, before}) {
+        SCOPED_TRACE(kept.toStdString());
+        ASSERT_TRUE(core::OpenDatafile(copy));
+        core::Property_Set(QStringLiteral("ConvertedFrom"), kept);
+        core::CloseDatafile();
+        prompter.clear();
+        ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+        EXPECT_EQ(core::gDatabase()->Path(), copy);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages()[0].text.startsWith("Smith Fire.tlm was converted before.\r\n"));
+        core::CloseDatafile();
+    }
+    EXPECT_EQ(files(QStringLiteral("share")), (QStringList{"Smith Fire (converted).tlm", "Smith Fire.tlm"}));
 }
 
 // A disk that fills while the copy is upgraded is told as a full disk during the conversion
