@@ -16,11 +16,20 @@
 #include <QLockFile>
 #include <QRegularExpression>
 
+#include <QScopeGuard>
+#include <QtEndian>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace core {
 
@@ -39,51 +48,139 @@ QString Native(const QString& path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-// What tells one Jet file from another: its size and the digest of its bytes. The time it was
-// last changed is kept for the reader of the record; a file copied elsewhere with its copy
+// What tells one Jet file from another: its size and the digest of what it holds. The time it
+// was last changed is kept for the reader of the record; a file copied elsewhere with its copy
 // keeps its bytes but not always its time.
+//
+// The digest of a file without holes is that of its bytes. A sparse file's holes read as zeros
+// but take no space: its digest is that of its data, each run with its place in the file, so
+// that a file of gigabytes that holds a few hundred kilobytes is recognised as quickly as those
+// kilobytes are read. Its record says so, and a record kept before that was the digest of every
+// byte (wholeDigest, worked out only for such a record).
 struct SourceStamp {
     qint64 size = 0;
     QDateTime modified;
-    QByteArray digest;   // SHA-256, in hex
+    QByteArray digest;        // SHA-256, in hex
+    bool sparse = false;      // digest is of the data between the holes
+    QByteArray wholeDigest;   // of every byte, holes read as zeros; "" unless asked for
 
     // "size 425984, modified 2024-05-02T10:11:12.000Z, SHA-256 9f86d0..."
     QString Record() const
     {
-        return QStringLiteral("size %1, modified %2, SHA-256 %3")
+        return QStringLiteral("size %1, modified %2, SHA-256%3 %4")
             .arg(size)
-            .arg(modified.toString(Qt::ISODateWithMs), QString::fromLatin1(digest));
+            .arg(modified.toString(Qt::ISODateWithMs), sparse ? QStringLiteral(" of its data") : QString(),
+                 QString::fromLatin1(digest));
     }
     bool Recorded(const QString& record) const
     {
-        static const QRegularExpression kRecord(QStringLiteral("^size (\\d+), modified \\S*, SHA-256 ([0-9a-f]{64})$"));
-        const QRegularExpressionMatch m = kRecord.match(record);
-        return m.hasMatch() && m.captured(1).toLongLong() == size && m.captured(2).toLatin1() == digest;
+        const QRegularExpressionMatch m = RecordPattern().match(record);
+        if (!m.hasMatch() || m.captured(1).toLongLong() != size)
+            return false;
+        const QByteArray recorded = m.captured(3).toLatin1();
+        if (!m.captured(2).isEmpty())
+            return sparse && recorded == digest;
+        return sparse ? recorded == wholeDigest : recorded == digest;
+    }
+    // Whether the record is one that only the digest of every byte can match.
+    static bool WantsWholeDigest(const QString& record)
+    {
+        const QRegularExpressionMatch m = RecordPattern().match(record);
+        return m.hasMatch() && m.captured(2).isEmpty();
+    }
+
+private:
+    static const QRegularExpression& RecordPattern()
+    {
+        static const QRegularExpression kRecord(
+            QStringLiteral("^size (\\d+), modified \\S*, SHA-256( of its data)? ([0-9a-f]{64})$"));
+        return kRecord;
     }
 };
 
-// The stamp of the file, read to its end; none when it cannot be read, or when asked to stop.
-std::optional<SourceStamp> StampOf(const QString& path, std::stop_token stop)
+// The runs of data in the file, [begin, end) in order; the whole file when its file system
+// does not tell its holes.
+std::vector<std::pair<qint64, qint64>> DataRuns(int fd, qint64 size)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::vector<std::pair<qint64, qint64>> runs;
+    for (qint64 at = 0; at < size;) {
+        const off_t data = ::lseek(fd, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO)   // nothing but a hole to the end
+                break;
+            return {{0, size}};
+        }
+        off_t hole = ::lseek(fd, data, SEEK_HOLE);
+        if (hole < 0)
+            return {{0, size}};
+        hole = std::min<off_t>(hole, size);
+        if (hole <= data)
+            break;
+        runs.emplace_back(data, hole);
+        at = hole;
+    }
+    return runs;
+}
+
+// The stamp of the file, its data read to its end (and its holes too, for wholeToo); none when
+// it cannot be read, or when asked to stop.
+std::optional<SourceStamp> StampOf(const QString& path, std::stop_token stop, bool wholeToo = false)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
         return std::nullopt;
     SourceStamp stamp;
-    stamp.size = file.size();
+    stamp.size = st.st_size;
     stamp.modified = QFileInfo(path).lastModified().toUTC();
+    const std::vector<std::pair<qint64, qint64>> runs = DataRuns(fd, stamp.size);
+    stamp.sparse = !(runs.size() == 1 && runs[0] == std::pair<qint64, qint64>(0, stamp.size)) && stamp.size > 0;
+    wholeToo = wholeToo && stamp.sparse;
+
     QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash whole(QCryptographicHash::Sha256);
     QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        if (stop.stop_requested())
-            return std::nullopt;
-        const qint64 read = file.read(buffer.data(), buffer.size());
-        if (read < 0)
-            return std::nullopt;
-        if (read == 0)
-            break;
-        hash.addData(QByteArrayView(buffer.constData(), read));
+    qint64 wholeAt = 0;   // how far whole has read
+    const auto addZeros = [&](qint64 until) {
+        const QByteArray zeros(buffer.size(), '\0');
+        while (wholeAt < until && !stop.stop_requested()) {
+            const qint64 n = std::min<qint64>(zeros.size(), until - wholeAt);
+            whole.addData(QByteArrayView(zeros.constData(), n));
+            wholeAt += n;
+        }
+    };
+    for (const auto& [begin, end] : runs) {
+        if (stamp.sparse) {
+            const qint64 place[2] = {qToLittleEndian(begin), qToLittleEndian(end - begin)};
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(place), sizeof place));
+        }
+        if (wholeToo)
+            addZeros(begin);
+        for (qint64 at = begin; at < end;) {
+            if (stop.stop_requested())
+                return std::nullopt;
+            const ssize_t read = ::pread(fd, buffer.data(), size_t(std::min<qint64>(buffer.size(), end - at)), at);
+            if (read < 0)
+                return std::nullopt;
+            if (read == 0)   // cut short meanwhile: what follows reads as nothing
+                break;
+            hash.addData(QByteArrayView(buffer.constData(), read));
+            if (wholeToo)
+                whole.addData(QByteArrayView(buffer.constData(), read));
+            at += read;
+            wholeAt = at;
+        }
     }
+    if (wholeToo)
+        addZeros(stamp.size);
+    if (stop.stop_requested())
+        return std::nullopt;
     stamp.digest = hash.result().toHex();
+    if (wholeToo)
+        stamp.wholeDigest = whole.result().toHex();
     return stamp;
 }
 
@@ -107,6 +204,11 @@ bool RunShowingProgress(const QString& text, const std::function<void(std::stop_
 QString ConvertingText(const QString& path)
 {
     return QStringLiteral("Converting %1...").arg(GetFileTitle(path));
+}
+
+QString ReadingText(const QString& path)
+{
+    return QStringLiteral("Reading %1...").arg(GetFileTitle(path));
 }
 
 bool SameFolder(const QString& a, const QString& b)
@@ -197,34 +299,70 @@ QString FreeCopyPath(const QString& folder, const QString& base)
     }
 }
 
-// Whether the copy was made from the Jet file as it is now, by the record the copy keeps. A
-// copy made before copies kept one counts as made from it unless the Jet file changed after
-// the copy did. So does a copy that cannot be read here (held by another window, damaged): the
-// open that follows tells the user what stands in its way.
-bool MadeFrom(const QString& copy, const QString& jetPath, const SourceStamp& stamp)
-{
-    bool recorded = false;
+// What a copy keeps of the Jet file it was made from.
+struct CopyRecord {
+    enum class Kind {
+        Recorded,
+        None,         // made before copies kept one
+        Unreadable,   // damaged, or being written at that moment: no proof of anything
+    };
+    Kind kind = Kind::Unreadable;
     QString record;
+};
+
+// The record of the copy, written once with it. A copy open in this window is read where it is
+// open, and one another window holds is read past its hold: either may well be the copy of the
+// analysis the Jet file holds now, or of the one it held before.
+CopyRecord RecordOf(const QString& copy)
+{
+    const auto read = [](dao::Recordset& rs) {
+        rs.Seek(kConvertedFrom);
+        if (rs.NoMatch())
+            return CopyRecord{CopyRecord::Kind::None, {}};
+        return CopyRecord{CopyRecord::Kind::Recorded, GetFieldText(rs, QStringLiteral("Value"))};
+    };
     try {
+        if (gDatabase() && gProperties() && SameFile(gDatabase()->Path(), copy))
+            return read(*gProperties());
         dao::OpenOptions options;
         options.exclusive = false;
         options.readOnly = true;
         options.checkEveryPage = false;
-        auto db = dao::Database::Open(copy, options);
+        std::unique_ptr<dao::Database> db;
+        try {
+            db = dao::Database::Open(copy, options);
+        } catch (const dao::Error& e) {
+            if (e.kind() != dao::Error::Kind::Locked)
+                throw;
+            options.pastHolder = true;
+            db = dao::Database::Open(copy, options);
+        }
         auto rs = db->OpenTable(QStringLiteral("Properties"));
         rs->SetIndex(QStringLiteral("PrimaryKey"));
-        rs->Seek(kConvertedFrom);
-        recorded = !rs->NoMatch();
-        record = GetFieldText(*rs, QStringLiteral("Value"));
+        const CopyRecord record = read(*rs);
         rs->Close();
         db->Close();
+        return record;
     } catch (const dao::Error& e) {
         Trace(QStringLiteral("  %1: %2").arg(copy, e.message()));
-        return true;
+        return {};
     }
-    if (!recorded)
+}
+
+// Whether the copy was made from the Jet file as it is now, by the record the copy keeps. A
+// copy made before copies kept one counts as made from it unless the Jet file changed after
+// the copy did.
+bool MadeFrom(const QString& copy, const CopyRecord& record, const QString& jetPath, const SourceStamp& stamp)
+{
+    switch (record.kind) {
+    case CopyRecord::Kind::Recorded:
+        return stamp.Recorded(record.record);
+    case CopyRecord::Kind::None:
         return QFileInfo(jetPath).lastModified() <= QFileInfo(copy).lastModified();
-    return stamp.Recorded(record);
+    case CopyRecord::Kind::Unreadable:
+        break;
+    }
+    return false;
 }
 
 // Takes the copy's name from every other window for as long as lock is held. False when another
@@ -312,11 +450,22 @@ Readable ReadableFile(const QString& path)
     std::optional<SourceStamp> stamp;
     std::shared_ptr<const ConvertedCopy> copy;
     jet::Result result;
-    const bool waited = RunShowingProgress(ConvertingText(path), [&](std::stop_token stop) {
-        stamp = StampOf(path, stop);
-        if (stamp && !(before && before->digest == stamp->digest && before->size == stamp->size))
-            copy = ConvertedCopy::Make(path, stop, result);
-    });
+    const auto convert = [&](std::stop_token stop) { copy = ConvertedCopy::Make(path, stop, result); };
+    bool waited = false;
+    if (!before) {
+        waited = RunShowingProgress(ConvertingText(path), [&](std::stop_token stop) {
+            stamp = StampOf(path, stop);
+            if (stamp)
+                convert(stop);
+        });
+    } else {
+        // Seen before in this run, and most likely as it was then: the user sees it read, and
+        // converted only once it is found changed.
+        waited = RunShowingProgress(ReadingText(path), [&](std::stop_token stop) { stamp = StampOf(path, stop); });
+        if (waited && stamp &&
+            !(before->digest == stamp->digest && before->size == stamp->size && before->sparse == stamp->sparse))
+            waited = RunShowingProgress(ConvertingText(path), convert);
+    }
     if (!waited)
         return {QString(), nullptr, jet::Outcome::Cancelled};
     if (!stamp) {
@@ -360,21 +509,31 @@ QString DatafileToOpen(const QString& path)
     // keep it the first time.
     const QString folder = besideWritable ? jetFile.absolutePath() : GetDataPath();
 
+    std::vector<std::pair<QString, CopyRecord>> copies;
+    bool wholeDigest = false;   // a record kept before the digest of a sparse file was of its data
+    for (const QString& copy : CopiesIn(folder, base)) {
+        if (SameFile(copy, path))
+            continue;
+        copies.emplace_back(copy, RecordOf(copy));
+        const CopyRecord& record = copies.back().second;
+        wholeDigest = wholeDigest || (record.kind == CopyRecord::Kind::Recorded && SourceStamp::WantsWholeDigest(record.record));
+    }
+
     std::optional<SourceStamp> stamp;
-    if (!RunShowingProgress(QStringLiteral("Reading %1...").arg(jetName),
-                            [&](std::stop_token stop) { stamp = StampOf(path, stop); }))
+    if (!RunShowingProgress(ReadingText(path), [&](std::stop_token stop) { stamp = StampOf(path, stop, wholeDigest); }))
         return {};
     if (!stamp) {
         TraceError(QStringLiteral("Converting %1: the file cannot be read").arg(path));
         SayCannotRead(path);
         return {};
     }
-    // Copies made from the file as it was before stay as the user left them.
+    // Copies made from the file as it was before stay as the user left them. A copy whose record
+    // cannot be read proves nothing: it is left as it is, and the file converted anew.
     QStringList earlier;
-    for (const QString& copy : CopiesIn(folder, base)) {
-        if (SameFile(copy, path))
+    for (const auto& [copy, record] : copies) {
+        if (record.kind == CopyRecord::Kind::Unreadable)
             continue;
-        if (MadeFrom(copy, path, *stamp)) {
+        if (MadeFrom(copy, record, path, *stamp)) {
             Say({QStringLiteral("%1 was converted before.").arg(jetName),
                  QStringLiteral("Its analysis opens from the converted file:"), Native(copy),
                  QStringLiteral("%1 itself is left as it was.").arg(jetName)},
@@ -426,7 +585,9 @@ QString DatafileToOpen(const QString& path)
 
     if (gDatabase())
         CloseDatafile();
-    bool accepted = OpenDatafile(part);
+    const QString copyFolder = QFileInfo(target).absolutePath();
+    bool accepted =
+        OpenDatafile(part, {path, [&path, &copyFolder] { SayNotConverted(path, jet::Outcome::DiskFull, copyFolder); }});
     if (accepted) {
         try {
             Property_Set(kConvertedFrom, stamp->Record());

@@ -21,9 +21,11 @@ namespace core {
 // now beside it (in a folder the user chooses when that folder cannot be written), on which
 // the upgrade's questions are asked before it takes that name; the user is told where the
 // analysis is. A copy made from the file as it was before is left as it is: the new one takes
-// the next free name, "<name> (converted 2).tlm" and on. "" when nothing is to be opened: the
-// user cancelled, another window is converting the file, or the file cannot be converted
-// (told), and no new file is left behind. Making a copy closes the open data file.
+// the next free name, "<name> (converted 2).tlm" and on, as it does past a copy whose record
+// cannot be read (a copy open in this window or held by another is read where it is). "" when
+// nothing is to be opened: the user cancelled, another window is converting the file, or the
+// file cannot be converted (told), and no new file is left behind; no message names the name
+// the copy has until it is accepted. Making a copy closes the open data file.
 QString DatafileToOpen(const QString& path);
 
 // A temporary SQLite copy of a Jet database, removed with its last holder.
@@ -50,8 +52,10 @@ struct Readable {
 };
 
 // The SQLite file to read for path: path itself, or for a Jet database a temporary copy, made
-// once while the file stays as it is (a damaged file is not tried again until it changes). The
-// user sees the conversion's progress and may cancel it; nothing else is told (the reason goes
+// once while the file stays as it is (a damaged file is not tried again until it changes): a
+// file seen before is read for what it holds, its holes left unread, and converted only when it
+// has changed. The user sees the reading's and the conversion's progress and may cancel them;
+// nothing else is told (the reason goes
 // to the error log): SayNotReadable tells why there is nothing to read.
 Readable ReadableFile(const QString& path);
 // Tells the user why the Jet database at path gave nothing to read; nothing when they cancelled.

@@ -324,21 +324,29 @@ void SetUpgrader(Upgrader* u)
     gUpgrader = u;
 }
 
-bool OpenDatafile(const QString& path, bool wholeCheckLater)
+namespace {
+
+bool Open(const QString& path, bool wholeCheckLater, const OpenedFor& shownAs)
 {
     if (gDb)
         CloseDatafile();
+    const auto sayOpenError = [&shownAs](const dao::Error& e) {
+        if (e.kind() == dao::Error::Kind::DiskFull && shownAs.sayDiskFull)
+            shownAs.sayDiskFull();
+        else
+            SayOpenError(e, shownAs.path);
+    };
 
     // Checked first so that nothing is created, locked or written for these.
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
-        Say({QStringLiteral("The file %1 cannot be found.").arg(path), QStringLiteral("It cannot be opened.")});
+        Say({QStringLiteral("The file %1 cannot be found.").arg(shownAs.path), QStringLiteral("It cannot be opened.")});
         return false;
     }
     // Told as it is: a file that may not be read would otherwise pass for a read-only one, or
     // for no data file at all.
     if (info.isFile() && !PermittedToRead(path)) {
-        SayNoPermissionToRead(path);
+        SayNoPermissionToRead(shownAs.path);
         return false;
     }
     if (!info.isFile() || !LooksLikeDatabase(path)) {
@@ -346,13 +354,13 @@ bool OpenDatafile(const QString& path, bool wholeCheckLater)
         return false;
     }
     if (!info.isWritable()) {
-        SayOpenError(dao::Error(dao::Error::Kind::ReadOnly, path), path);
+        sayOpenError(dao::Error(dao::Error::Kind::ReadOnly, path));
         return false;
     }
     // The engine writes its journal beside the file; without it the first change would fail.
     const QFileInfo folder(info.absolutePath());
     if (!folder.isWritable()) {
-        Say({QStringLiteral("The file %1 is in a folder that cannot be written.").arg(path), kStoredAsYouWork});
+        Say({QStringLiteral("The file %1 is in a folder that cannot be written.").arg(shownAs.path), kStoredAsYouWork});
         return false;
     }
 
@@ -391,7 +399,7 @@ bool OpenDatafile(const QString& path, bool wholeCheckLater)
     } catch (const dao::Error& e) {
         Release();
         TraceError(QStringLiteral("OpenDatafile %1: %2").arg(path, e.message()));
-        SayOpenError(e, path);
+        sayOpenError(e);
         return false;
     } catch (const std::exception& e) {
         Release();
@@ -406,6 +414,18 @@ bool OpenDatafile(const QString& path, bool wholeCheckLater)
     }
     gOpen = true;
     return true;
+}
+
+} // namespace
+
+bool OpenDatafile(const QString& path, bool wholeCheckLater)
+{
+    return Open(path, wholeCheckLater, {path, {}});
+}
+
+bool OpenDatafile(const QString& path, const OpenedFor& shownAs)
+{
+    return Open(path, false, shownAs);
 }
 
 bool RecordFileName(const QString& path)

@@ -36,6 +36,14 @@ void SetUpgrader(Upgrader* u);
 // comes up first), unless opening writes to the file (a conversion, an edition change), in which
 // case it runs first: nothing is written to a file that is then refused.
 bool OpenDatafile(const QString& path, bool wholeCheckLater = false);
+// Who a file opened for another is, to the user: a Jet file's converted copy is opened and
+// upgraded under a name of its own, which is never shown.
+struct OpenedFor {
+    QString path;                        // the file the user chose, named in place of the one opened
+    std::function<void()> sayDiskFull;   // tells the user of a full disk in its own words
+};
+// OpenDatafile for the file as opened for another: every message names that other.
+bool OpenDatafile(const QString& path, const OpenedFor& shownAs);
 // Stores in "FullFileName" the path the open file was opened under. A file that cannot take
 // even that (its disk is full) is closed again and unlocked, the user told why: false.
 bool RecordFileName(const QString& path);

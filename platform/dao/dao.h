@@ -108,6 +108,10 @@ struct OpenOptions {
     // What a file must be, besides sound, once a journal found beside it (what a save cut short
     // leaves) is rolled back into it; none: sound is enough.
     std::function<bool(Database&)> soundAfterRollback = {};
+    // Read only, and past the lock of another open that holds the file, without its journal:
+    // a look at rows that stay as they were written. What the holder is writing meanwhile may
+    // read as damage.
+    bool pastHolder = false;
 };
 
 class Recordset;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QThreadPool>
 
 namespace dao {
@@ -434,8 +435,16 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
     Impl& d = *db->d;
     d.path = path;
     d.readOnly = options.readOnly;
-    const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &d.db, flags, nullptr);
+    int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    QByteArray name = path.toUtf8();
+    if (options.pastHolder) {
+        if (!options.readOnly)
+            throw Error(Error::Kind::Generic, QStringLiteral("'%1': only a read-only open reads past its holder").arg(path));
+        // An immutable file takes no lock and has no journal to roll back.
+        name = "file:" + QUrl::toPercentEncoding(path, "/") + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
+    const int rc = sqlite3_open_v2(name.constData(), &d.db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = d.db ? QString::fromUtf8(sqlite3_errmsg(d.db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(d.db);
@@ -455,7 +464,7 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
         // is read only when the copy comes out sound; then the engine's own rollback gives the
         // file what the copy holds.
         const QString journal = path + QStringLiteral("-journal");
-        if (!trial && HotJournal(d.db, journal)) {
+        if (!trial && !options.pastHolder && HotJournal(d.db, journal)) {
             bool tried = false;
             bool sound = false;
             for (const QString& folder : TrialFolders(path)) {

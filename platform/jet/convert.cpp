@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,8 +153,15 @@ Result ConvertToSqlite(const QString& jetPath, const QString& target, const Limi
     child.setProgram(converter);
     child.setArguments({jetPath, target});
     child.setStandardInputFile(QProcess::nullDevice());
-    child.setChildProcessModifier([seconds, memory, largestCopy] {
+    const pid_t program = ::getpid();
+    child.setChildProcessModifier([seconds, memory, largestCopy, program] {
         // Only what is safe between fork and exec: plain system calls.
+        // The converter ends with the program, however the program ends: nothing is written
+        // beside the Jet file once no one waits for it. A program gone before this took hold
+        // has left the child to another parent.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != program)
+            ::raise(SIGKILL);
         Limit(RLIMIT_CPU, rlim_t(seconds));
         Limit(RLIMIT_FSIZE, rlim_t(largestCopy));
         Limit(RLIMIT_CORE, 0);

@@ -296,6 +296,40 @@ TEST_F(JetPrepFileTest, AJetPrepFileIsConvertedOnceWhileItStaysAsItIs)
     EXPECT_EQ(conversions(), 3);
 }
 
+// The bytes this process has read so far, holes read as zeros included.
+qint64 BytesRead()
+{
+    for (const QByteArray& line : FileBytes(QStringLiteral("/proc/self/io")).split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A sparse Prep file of 256 MB holding 224 KB is converted once, and each later visit reads
+// only what it holds, the box saying that it is read: its holes are never read.
+TEST_F(JetPrepFileTest, ASparsePrepFileIsReadForWhatItHolds)
+{
+    const QString jet = writeJet("Sparse Mesa.fcd", jettest::Fixture("Red Mesa.fcd"));
+    ASSERT_TRUE(QFile(jet).resize(qint64(256) << 20));
+    countConversions();
+    auto prep = PrepFile::Open(jet);
+    ASSERT_NE(prep, nullptr);
+    prep.reset();
+    ASSERT_EQ(prompter.waits().size(), 1);
+    EXPECT_EQ(prompter.waits()[0].text, "Converting Sparse Mesa.fcd...");
+
+    prompter.clear();
+    const qint64 before = BytesRead();
+    ASSERT_GE(before, 0);
+    prep = PrepFile::Open(jet);
+    ASSERT_NE(prep, nullptr);
+    EXPECT_FALSE(prep->Zones().isEmpty());
+    EXPECT_LT(BytesRead() - before, qint64(16) << 20);
+    ASSERT_EQ(prompter.waits().size(), 1);
+    EXPECT_EQ(prompter.waits()[0].text, "Reading Sparse Mesa.fcd...");
+    EXPECT_EQ(conversions(), 1);
+}
+
 // One Cancel while the list is built stops the conversions of its Jet files; each is still
 // converted when the user opens it.
 TEST_F(JetPrepFileTest, OneCancelStopsTheConversionsOfTheList)

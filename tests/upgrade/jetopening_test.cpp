@@ -9,19 +9,25 @@
 #include "core/u14properties.h"
 #include "platform/jet/convert.h"
 #include "platform/ui/scriptedprompter.h"
+#include "support/forkchild.h"
+#include "support/fulldisk.h"
 #include "support/immutable.h"
 #include "support/jetfixtures.h"
 #include "support/rerun.h"
 #include "upgrade/upgrader.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using testsupport::FileBytes;
@@ -270,6 +276,137 @@ TEST_F(JetDataFiles, AReplacedJetFileIsConvertedAgainBesideTheFirstCopy)
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages()[0].text.startsWith("Smith Fire.tlm was converted before.\r\n"
                                                        "Its analysis opens from the converted file:\r\n" + second));
+}
+
+// The Jet file replaced by another analysis while its first copy is open in this window, open in
+// another, or damaged: what the Jet file holds now is converted into the next name, and the
+// first copy is left as it is. While the Jet file stays as it was, its copy open in another
+// window is found, and the user told that it is in use there.
+TEST_F(JetDataFiles, AReplacedJetFileConvertsWhereverItsFirstCopyIs)
+{
+    enum class First { OpenHere, OpenElsewhere, Damaged };
+    const QString first = QDir::toNativeSeparators(dir.filePath(QStringLiteral("share/Smith Fire (converted).tlm")));
+    const QString second = QDir::toNativeSeparators(dir.filePath(QStringLiteral("share/Smith Fire (converted 2).tlm")));
+    for (const First state : {First::OpenHere, First::OpenElsewhere, First::Damaged}) {
+        SCOPED_TRACE(int(state));
+        if (core::gDatabase())
+            core::CloseDatafile();
+        ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("share"))).removeRecursively());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("share")));
+        const QString jet = jetFile(QStringLiteral("share"));
+        prompter.clear();
+        agreeToUpgrade();
+        ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+        ASSERT_EQ(core::gDatabase()->Path(), first);
+
+        testsupport::ForkedChild window;
+        if (state != First::OpenHere)
+            core::CloseDatafile();
+        if (state == First::Damaged) {
+            QFile damaged(first);
+            ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(damaged.seek(100));
+            damaged.write(QByteArray(4000, 'Z'));
+        }
+        if (state == First::OpenElsewhere) {
+            window = testsupport::ForkChild([&first](int report) {
+                const auto held = dao::Database::Open(first);
+                ssize_t said = ::write(report, "h", 1);
+                (void)said;
+                for (;;)
+                    ::pause();
+            });
+            ASSERT_GT(window.pid, 0);
+            char held = 0;
+            ASSERT_EQ(::read(window.pipe, &held, 1), 1);
+
+            prompter.clear();
+            EXPECT_EQ(openByDialog(jet), core::OpenResult::Failed);
+            ASSERT_EQ(prompter.messages().size(), 2);
+            EXPECT_TRUE(prompter.messages()[0].text.startsWith("Smith Fire.tlm was converted before.\r\n"));
+            EXPECT_EQ(prompter.messages()[1].text,
+                      QStringLiteral("The file is in use by another program or by another copy of Tolmar Advanced.\r\n"
+                                     "It cannot be opened until it is closed there."));
+        }
+        const QByteArray firstBytes = FileBytes(first);
+
+        jettest::Write(jet, jettest::Fixture(QStringLiteral("format-04.01.01.tlm")));
+        prompter.clear();
+        agreeToUpgrade();
+        EXPECT_EQ(openByDialog(jet), core::OpenResult::Open);
+        EXPECT_EQ(core::gDatabase() ? core::gDatabase()->Path() : QString(), second);
+        ASSERT_FALSE(prompter.messages().isEmpty());
+        EXPECT_EQ(prompter.messages().last().text,
+                  state == First::Damaged
+                      ? kTold.arg(second)
+                      : QStringLiteral("Smith Fire.tlm has changed since it was converted to:\r\n%1\r\n"
+                                       "That file is left as it was.\r\n"
+                                       "The analysis Smith Fire.tlm holds now has been converted into a new file, "
+                                       "which opens now:\r\n%2\r\nSmith Fire.tlm itself is left as it was.")
+                            .arg(first, second));
+        if (window.pid > 0) {
+            ::kill(window.pid, SIGKILL);
+            ::waitpid(window.pid, nullptr, 0);
+            ::close(window.pipe);
+        }
+        EXPECT_EQ(FileBytes(first), firstBytes);
+    }
+}
+
+// A sparse Jet file's copy is found again by its record, of the file's data, or of every byte
+// as copies made before keep it.
+TEST_F(JetDataFiles, ASparseJetFileFindsItsCopyByEitherRecord)
+{
+    const QString jet = jetFile(QStringLiteral("share"));
+    ASSERT_TRUE(QFile(jet).resize(qint64(32) << 20));
+    agreeToUpgrade();
+    ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+    const QString copy = core::gDatabase()->Path();
+    const QString record = core::Property_Get(QStringLiteral("ConvertedFrom"));
+    QFile file(jet);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QCryptographicHash whole(QCryptographicHash::Sha256);
+    ASSERT_TRUE(whole.addData(&file));
+    QString before = record;
+    before.replace(QRegularExpression(QStringLiteral(" of its data ([0-9a-f]{64})$")),
+                   QStringLiteral(" ") + QString::fromLatin1(whole.result().toHex()));
+    ASSERT_NE(before, record);
+    core::CloseDatafile();
+    for (const QString& kept : {record, before}) {
+        SCOPED_TRACE(kept.toStdString());
+        ASSERT_TRUE(core::OpenDatafile(copy));
+        core::Property_Set(QStringLiteral("ConvertedFrom"), kept);
+        core::CloseDatafile();
+        prompter.clear();
+        ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+        EXPECT_EQ(core::gDatabase()->Path(), copy);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages()[0].text.startsWith("Smith Fire.tlm was converted before.\r\n"));
+        core::CloseDatafile();
+    }
+    EXPECT_EQ(files(QStringLiteral("share")), (QStringList{"Smith Fire (converted).tlm", "Smith Fire.tlm"}));
+}
+
+// A disk that fills while the copy is upgraded is told as a full disk during the conversion
+// is: the Jet file named, never the name the copy has until it is accepted.
+TEST_F(JetDataFiles, AFullDiskDuringTheUpgradeNamesTheJetFile)
+{
+    const QString jet = jettest::Write(dir.filePath(QStringLiteral("share/Smith Fire.tlm")),
+                                       jettest::Fixture(QStringLiteral("format-04.01.01.tlm")));
+    const QByteArray before = FileBytes(jet);
+    testsupport::FullDisk disk(dir.filePath(QStringLiteral("share")));
+    disk.fill();   // for this program's writes: the converter, a program of its own, writes its copy
+    agreeToUpgrade();
+    EXPECT_EQ(openByDialog(jet), core::OpenResult::Failed);
+    EXPECT_GT(disk.refusedWrites(), 0);
+    ASSERT_FALSE(prompter.messages().isEmpty());
+    EXPECT_EQ(prompter.messages().last().text,
+              QStringLiteral("The file %1 cannot be opened: the disk it is on is full.\r\n"
+                             "Nothing in it has been changed. Free some space on that disk, and open it again.")
+                  .arg(jet));
+    EXPECT_EQ(core::gDatabase(), nullptr);
+    EXPECT_EQ(files(QStringLiteral("share")), QStringList{"Smith Fire.tlm"});
+    EXPECT_EQ(FileBytes(jet), before);
 }
 
 // A copy made before copies kept the file they were made from goes by the times of the two:

@@ -3,6 +3,7 @@
 
 #include "platform/jet/convert.h"
 #include "support/fixturefiles.h"
+#include "support/forkchild.h"
 #include "support/jetfixtures.h"
 #include "support/rerun.h"
 
@@ -15,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <functional>
+#include <sys/wait.h>
 #include <thread>
 
 using jettest::Describe;
@@ -376,6 +379,49 @@ TEST_F(JetConvert, AStopEndsTheConverterAndLeavesNoCopy)
     user.join();
     EXPECT_EQ(result.outcome, jet::Outcome::Cancelled);
     EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+// The converter ends with the program that runs it, even one killed outright: nothing is written
+// beside the Jet file once the program is gone.
+TEST_F(JetConvert, TheConverterEndsWithTheProgram)
+{
+    const QString jetPath = jettest::Write(dir.filePath(QStringLiteral("Smith Fire.tlm")),
+                                           Fixture(QStringLiteral("format-4.00.00.tlm")));
+    const QString copy = dir.filePath(QStringLiteral("copy.sqlite"));
+    const QString started = dir.filePath(QStringLiteral("converter.pid"));
+    // A converter that goes on writing its copy until it is ended.
+    jet::SetConverterPath(standIn(QStringLiteral("writing"),
+                                  QStringLiteral("echo $$ > '%1.new'; mv '%1.new' '%1'\n"
+                                                 "while :; do echo row >> \"$2\"; sleep 0.01; done")
+                                      .arg(started)));
+    const testsupport::ForkedChild program = testsupport::ForkChild([&](int) {
+        jet::ConvertToSqlite(jetPath, copy);
+        ::_exit(0);
+    });
+    ASSERT_GT(program.pid, 0);
+    ::close(program.pipe);
+    for (int waited = 0; waited < 2000 && !QFileInfo::exists(started); ++waited)
+        QThread::msleep(5);
+    const pid_t converter = FileBytes(started).trimmed().toInt();
+    ASSERT_GT(converter, 0);
+    ::kill(program.pid, SIGKILL);
+    ::waitpid(program.pid, nullptr, 0);
+
+    // Gone, or a zombie no one has reaped yet.
+    const auto running = [converter] {
+        const QByteArray stat = FileBytes(QStringLiteral("/proc/%1/stat").arg(converter));
+        const qsizetype end = stat.lastIndexOf(')');
+        return end > 0 && stat.mid(end + 2, 1) != "Z";
+    };
+    for (int waited = 0; waited < 400 && running(); ++waited)
+        QThread::msleep(5);
+    const bool ended = !running();
+    if (!ended)
+        ::kill(converter, SIGKILL);
+    EXPECT_TRUE(ended) << "the converter outlived the program";
+    const qint64 size = QFileInfo(copy).size();
+    QThread::msleep(100);
+    EXPECT_EQ(QFileInfo(copy).size(), size);
 }
 
 } // namespace
