@@ -12,6 +12,7 @@
 #include "model/g41objectives.h"
 #include "model/g51alternatives.h"
 #include "model/g53outcomes.h"
+#include "model/modeldata.h"
 #include "reports/frmpreview.h"
 #include "reports/reportproduction.h"
 #include "support/analysis_builder.h"
@@ -55,10 +56,39 @@ protected:
     void SetUp() override
     {
         DatafileFixture::SetUp();
-        testsupport::BuildAnalysis(testsupport::kLongNamesAnalysis);
+        Build(testsupport::kLongNamesAnalysis);
+    }
+
+    static void Build(const testsupport::AnalysisSize& size)
+    {
+        testsupport::BuildAnalysis(size);
         testsupport::BuildSituation();
         testsupport::LengthenEntries();
         Describe();
+    }
+
+    // The report with every section chosen, written as RTF and made a PDF of by LibreOffice; ""
+    // when LibreOffice made none. With TOLMAR_KEEP_RTF set, the RTF file, LibreOffice's PDF and
+    // the printed report are kept.
+    QString WordProcessorPdf()
+    {
+        reports::ReportSelection all;
+        for (int i = 1; i <= reports::kSectionCount; ++i)
+            all.sections[i] = true;
+        reports::SetLastSelection(all);
+        const QString rtf = QDir(tempDir()).filePath(QStringLiteral("Long names.rtf"));
+        if (!reports::RunReport(printing::Output::Rtf, rtf))
+            return QString();
+        const QString pdf = testsupport::ConvertWithLibreOffice(rtf, tempDir());
+        if (!pdf.isEmpty() && qEnvironmentVariableIsSet("TOLMAR_KEEP_RTF")) {
+            const QString keep = qEnvironmentVariable("TOLMAR_KEEP_RTF");
+            for (const char* extension : {".rtf", ".pdf", "-printed.pdf"})
+                QFile::remove(keep + QString::fromLatin1(extension));
+            QFile::copy(rtf, keep + ".rtf");
+            QFile::copy(pdf, keep + ".pdf");
+            reports::RunReport(printing::Output::Pdf, keep + "-printed.pdf");
+        }
+        return pdf;
     }
 
     void TearDown() override
@@ -146,22 +176,8 @@ QStringList AlternativesFaults(const WordProcessorPage& page)
 
 TEST_F(WordProcessorReport, LongNamesKeepTablesWithTheirHeadingsAndClearOfTheRunningLine)
 {
-    reports::ReportSelection all;
-    for (int i = 1; i <= reports::kSectionCount; ++i)
-        all.sections[i] = true;
-    reports::SetLastSelection(all);
-    const QString rtf = QDir(tempDir()).filePath(QStringLiteral("Long names.rtf"));
-    ASSERT_TRUE(reports::RunReport(printing::Output::Rtf, rtf));
-    const QString pdf = testsupport::ConvertWithLibreOffice(rtf, tempDir());
+    const QString pdf = WordProcessorPdf();
     ASSERT_FALSE(pdf.isEmpty()) << "LibreOffice made no PDF of the RTF report: run scripts/deps.sh";
-    if (qEnvironmentVariableIsSet("TOLMAR_KEEP_RTF")) {
-        const QString keep = qEnvironmentVariable("TOLMAR_KEEP_RTF");
-        for (const char* extension : {".rtf", ".pdf", "-printed.pdf"})
-            QFile::remove(keep + QString::fromLatin1(extension));
-        QFile::copy(rtf, keep + ".rtf");
-        QFile::copy(pdf, keep + ".pdf");
-        ASSERT_TRUE(reports::RunReport(printing::Output::Pdf, keep + "-printed.pdf"));
-    }
 
     const QList<WordProcessorPage> pages = testsupport::ReadPlacedWords(pdf);
     ASSERT_GT(pages.size(), 30);
@@ -180,4 +196,70 @@ TEST_F(WordProcessorReport, LongNamesKeepTablesWithTheirHeadingsAndClearOfTheRun
     for (const char* item : {"\u2022 Snags along the ridge road", "\u2022 Rolling rocks below the saddle",
                              "1. Hold the dozer line at the creek", "2. Open the county road"})
         EXPECT_EQ(lines.count(QString::fromUtf8(item)), 2) << item;
+}
+
+namespace {
+
+// Six alternatives each certain of its Target and Fallback, with amounts of ten digits: the
+// widest figures every table of the report holds.
+class CertainAlternativesReport : public WordProcessorReport {
+protected:
+    void SetUp() override
+    {
+        DatafileFixture::SetUp();
+        Build({6, 5, 12, 8, 4, 20, true});
+        dao::Database& db = model::Db();
+        db.Execute(QStringLiteral("UPDATE Outcomes SET Success = 100 WHERE Success > 0"));
+        db.Execute(QStringLiteral("UPDATE Outcomes SET AdjustedCost = 4567890000 + 1000 * ItemKey, "
+                                  "DailyContainCost = 123456000 + ItemKey, DailyControlCost = 234567000 + ItemKey"));
+        db.Execute(QStringLiteral("UPDATE ValuesAtRisk SET PotentialLoss = 9876540000 - 10000 * ItemKey"));
+        testsupport::ClearModelCaches();
+    }
+};
+
+// The figures of a PDF as its lines read them (numbers, percents and amounts as printed), without
+// the running lines and their page numbers, and without the numbers that end the long names
+// ("Forest Road 12", "strategy 3"): a page that cuts a name's lines, or a heading printed again,
+// moves those elsewhere.
+QStringList Figures(const QString& pdf)
+{
+    static const QRegularExpression kRunningLine(QStringLiteral("Page\\s+(\\d+|___)\\s*$"));
+    static const QRegularExpression kNameEnd(
+        QStringLiteral("\\b(Road|unit|risk|strategy|topic|objective|resource|area|fire|value)\\s+\\d+"));
+    static const QRegularExpression kFigure(QStringLiteral("(?<!\\S)-?\\$?\\(?\\d[\\d,]*(\\.\\d+)?\\)?%?"));
+    QStringList figures;
+    const QString text = testsupport::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (QString line : text.split(u'\n')) {
+        if (kRunningLine.match(line).hasMatch())
+            continue;
+        line.remove(kNameEnd);
+        for (auto it = kFigure.globalMatch(line); it.hasNext();)
+            figures << it.next().captured();
+    }
+    return figures;
+}
+
+}  // namespace
+
+TEST_F(CertainAlternativesReport, WordProcessorPrintsEveryFigureOfThePrintedReportWhole)
+{
+    const QString pdf = WordProcessorPdf();
+    ASSERT_FALSE(pdf.isEmpty()) << "LibreOffice made no PDF of the RTF report: run scripts/deps.sh";
+    const QString printed = QDir(tempDir()).filePath(QStringLiteral("printed.pdf"));
+    ASSERT_TRUE(reports::RunReport(printing::Output::Pdf, printed));
+
+    const QStringList expected = Figures(printed);
+    const QStringList read = Figures(pdf);
+    ASSERT_GT(expected.size(), 500);
+    EXPECT_TRUE(expected.contains(QStringLiteral("100")));
+    EXPECT_FALSE(expected.filter(QRegularExpression(QStringLiteral("^-?\\$?\\d{1,3}(,\\d{3}){3}$"))).isEmpty())
+        << "amounts in the billions";
+    // The first figure where the two part, with what stands around it in each.
+    qsizetype i = 0;
+    while (i < expected.size() && i < read.size() && expected[i] == read[i])
+        ++i;
+    EXPECT_TRUE(i == expected.size() && i == read.size())
+        << "figure " << i << " of " << expected.size() << " printed, " << read.size() << " in the word processor: printed "
+        << expected.mid(std::max<qsizetype>(0, i - 3), 8).join(u' ').toStdString() << ", word processor "
+        << read.mid(std::max<qsizetype>(0, i - 3), 8).join(u' ').toStdString();
 }
