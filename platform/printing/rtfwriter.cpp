@@ -491,12 +491,34 @@ void RtfWriter::Table(const ReportTable& table, int left, const QList<int>& colX
     int gap = ReportTable::CellPadding(colX.last());
     for (int c = 0; c < table.Columns(); ++c)
         gap = std::min(gap, ReportTable::CellPadding(colX.at(c + 1) - colX.at(c)));
+    // A cell of the row to the left of column c runs on over it.
+    const auto spannedFromLeft = [](const ReportTable::Row& row, int c) {
+        for (int cc = 0; cc < c; ++cc) {
+            const ReportTable::Cell& o = row.cells.at(cc);
+            if (!o.covered && cc + o.colSpan > c)
+                return true;
+        }
+        return false;
+    };
     for (int r = first; r <= last; ++r) {
         const ReportTable::Row& row = table.row(r);
+        const bool headerRow = r == 0 || table.IsHeading();
+        // The space the printed page leaves above a row, over its rules: a row of that height and
+        // nothing else, kept with the row, where no cell runs down into the row from above. A
+        // word processor sets the row's rules right below the text above it otherwise, through
+        // its descenders.
+        bool continued = false;
+        for (int c = 0; c < table.Columns() && !continued; ++c)
+            continued = row.cells.at(c).covered && !spannedFromLeft(row, c);
+        if (row.spaceAbove > 0 && !continued)
+            mBody += QStringLiteral("\\trowd\\trgaph%1\\trleft%2\\trkeep\\trrh-%3%4\\trkeepfollow\\cellx%5\n")
+                         .arg(gap).arg(leftOffset).arg(row.spaceAbove)
+                         .arg(headerRow ? QStringLiteral("\\trhdr") : QString()).arg(leftOffset + colX.last())
+                     + RowParagraph(true) + QStringLiteral("{\\fs2 }\\cell \\row\n");
         QString defs = QStringLiteral("\\trowd\\trgaph%1\\trleft%2\\trkeep").arg(gap).arg(leftOffset);
         if (row.height > 0)
             defs += QStringLiteral("\\trrh%1").arg(row.height);
-        if (r == 0 || table.IsHeading())
+        if (headerRow)
             defs += QStringLiteral("\\trhdr");
         if (withNext.at(r))
             defs += QStringLiteral("\\trkeepfollow");
@@ -505,11 +527,7 @@ void RtfWriter::Table(const ReportTable& table, int left, const QList<int>& colX
             const ReportTable::Cell& cell = row.cells.at(c);
             // A covered cell is merged into the cell that spans it: horizontally within the row,
             // vertically with the row above.
-            bool hCovered = false;
-            for (int cc = 0; cc < c && !hCovered; ++cc) {
-                const ReportTable::Cell& o = row.cells.at(cc);
-                hCovered = !o.covered && cc + o.colSpan > c;
-            }
+            const bool hCovered = spannedFromLeft(row, c);
             if (cell.colSpan > 1 && !cell.covered)
                 defs += QStringLiteral("\\clmgf");
             else if (hCovered)

@@ -20,11 +20,13 @@
 #include "support/wordprocessor.h"
 
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
 using model::OutcomeKind;
 using testsupport::PlacedLine;
+using testsupport::PlacedWord;
 using testsupport::WordProcessorPage;
 
 namespace {
@@ -172,6 +174,68 @@ QStringList AlternativesFaults(const WordProcessorPage& page)
     return faults;
 }
 
+// The lines of a page as they stand on it: its words on one baseline, left to right. pdftotext
+// reads a list's markers, set apart from their text by a tab, now with the text and now apart.
+QStringList PrintedLines(const WordProcessorPage& page)
+{
+    QList<PlacedWord> words;
+    for (const PlacedLine& line : page.lines)
+        words << line.words;
+    std::sort(words.begin(), words.end(), [](const PlacedWord& a, const PlacedWord& b) {
+        return std::pair(qRound(a.box.bottom()), a.box.left()) < std::pair(qRound(b.box.bottom()), b.box.left());
+    });
+    QStringList lines;
+    qreal baseline = -100;
+    for (const PlacedWord& w : words) {
+        if (std::abs(w.box.bottom() - baseline) > 1 || lines.isEmpty())
+            lines << w.text;
+        else
+            lines.last() += u' ' + w.text;
+        baseline = w.box.bottom();
+    }
+    return lines;
+}
+
+// The heights (points from the page's top) of the rules drawn across page index (0-based) of
+// the PDF: rows of the page, rendered in grey, dark over more than half its width.
+QList<qreal> RulesOn(const QString& pdf, int index, const QString& folder)
+{
+    constexpr int kDpi = 144;
+    const QString prefix = QDir(folder).filePath(QStringLiteral("page%1").arg(index + 1));
+    const QString page = QString::number(index + 1);
+    testsupport::RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), page, QStringLiteral("-l"), page,
+                                                     QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
+                                                     QStringLiteral("-singlefile"), pdf, prefix});
+    const QImage image(prefix + QStringLiteral(".pgm"));
+    QList<qreal> rules;
+    bool inRule = false;
+    for (int y = 0; y < image.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 160;
+        const bool rule = dark > image.width() / 2;
+        if (rule && !inRule)
+            rules << y * 72.0 / kDpi;
+        inRule = rule;
+    }
+    return rules;
+}
+
+// A rule drawn through the text above it: less than a point and a half below the descent of a
+// word standing over it, where the printed page leaves the row's space.
+QStringList RulesOnText(const WordProcessorPage& page, const QList<qreal>& rules)
+{
+    constexpr qreal kClear = 1.5;
+    QStringList faults;
+    for (const qreal y : rules)
+        for (const PlacedLine& line : page.lines)
+            for (const testsupport::PlacedWord& w : line.words)
+                if (w.box.top() < y && w.box.bottom() + kClear > y)
+                    faults << QStringLiteral("the rule at %1 runs through %2, which ends at %3")
+                                  .arg(y).arg(testsupport::PlacedText(w)).arg(w.box.bottom());
+    return faults;
+}
+
 }  // namespace
 
 TEST_F(WordProcessorReport, LongNamesKeepTablesWithTheirHeadingsAndClearOfTheRunningLine)
@@ -187,10 +251,42 @@ TEST_F(WordProcessorReport, LongNamesKeepTablesWithTheirHeadingsAndClearOfTheRun
         for (const QString& fault : testsupport::WordProcessorFaults(pages[i]) + AlternativesFaults(pages[i]))
             ADD_FAILURE() << "page " << i + 1 << ": " << fault.toStdString();
         alternativesPages += Words(pages[i]).contains(QStringLiteral("Probability:"));
-        for (const PlacedLine& line : pages[i].lines)
-            lines << line.text();
+        lines << PrintedLines(pages[i]);
     }
     EXPECT_GE(alternativesPages, 2) << "the alternatives' tables fill more than a page";
+
+    // The rule over each category of objectives and of safety issues stands clear below the
+    // description above it.
+    int ruledPages = 0;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QStringList texts = [&] {
+            QStringList t;
+            for (const PlacedLine& line : pages[i].lines)
+                t << line.text();
+            return t;
+        }();
+        if (!texts.contains(QStringLiteral("Objectives")) && !texts.contains(QStringLiteral("Safety Issues")))
+            continue;
+        const QList<qreal> rules = RulesOn(pdf, int(i), tempDir());
+        ruledPages += !rules.isEmpty();
+        for (const QString& fault : RulesOnText(pages[i], rules))
+            ADD_FAILURE() << "page " << i + 1 << ": " << fault.toStdString();
+    }
+    EXPECT_GE(ruledPages, 2) << "the Objectives and Safety Issues pages and their rules";
+
+    // The "Fire Situation" heading stands a line clear of the entries of the table above it.
+    const PlacedWord* heading = nullptr;
+    for (const PlacedLine& line : pages[0].lines)
+        if (line.text() == QStringLiteral("Fire Situation"))
+            heading = &line.words.first();
+    ASSERT_NE(heading, nullptr);
+    qreal entries = 0;
+    for (const PlacedLine& line : pages[0].lines)
+        for (const PlacedWord& w : line.words)
+            if (w.box.top() < heading->box.top() - 1)
+                entries = std::max(entries, w.box.bottom());
+    EXPECT_GE(heading->box.top() - entries, 6) << "\"Fire Situation\" at " << heading->box.top()
+                                               << ", the entries above it end at " << entries;
 
     // Each objective's lists: the bullets, then the numbered items from 1.
     for (const char* item : {"\u2022 Snags along the ridge road", "\u2022 Rolling rocks below the saddle",

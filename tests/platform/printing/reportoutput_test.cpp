@@ -575,6 +575,28 @@ TEST(ReportOutput, RtfCellsHoldTheirWidestFigureOnOneLine)
     }
 }
 
+// The space the printed page leaves above a row stands above its rule in a word processor too:
+// a row of exactly that height and nothing else, kept with the row, between the text above and
+// the rule, which a word processor otherwise draws through that text's descenders.
+TEST(ReportOutput, RtfKeepsTheSpaceAboveARowOverItsRule)
+{
+    printing::ReportDocument doc;
+    doc.StartDoc(printing::Output::Preview);
+    doc.Paragraph(QStringLiteral("A description whose last line has descenders: gpqy"));
+    doc.SetTableLineStyle(printing::LineStyle::RuleAbove);
+    doc.SetTableRowSetting(120);
+    doc.TableRows(QStringLiteral("7800|>2100;Natural and Cultural Resources|;"));
+    doc.SetTableRowSetting(0);
+    doc.TableRows(QStringLiteral("7800|>2100;No space above|;"));
+    doc.EndDoc();
+    const QString rtf = doc.Rtf();
+    const QRegularExpression spacer(QStringLiteral("\\\\trowd[^\\n]*\\\\trrh-120[^\\n]*\\\\trkeepfollow[^\\n]*\\n"
+                                                   "\\\\pard\\\\plain\\\\keepn\\\\intbl \\{\\\\fs2 \\}\\\\cell \\\\row\\n"
+                                                   "\\\\trowd[^\\n]*\\\\clbrdrt[^\\n]*\\n[^\\n]*Natural and Cultural"));
+    EXPECT_TRUE(spacer.match(rtf).hasMatch()) << rtf.toStdString();
+    EXPECT_EQ(rtf.count(QStringLiteral("\\trrh-")), 1) << "a row with no space above has no row above it";
+}
+
 namespace {
 // Whether each table row of the RTF is kept on the page of the row after it, in order.
 QList<bool> RowsKeptWithNext(const QString& rtf)
