@@ -2,7 +2,9 @@
 // PDF), every section chosen: an analysis whose names run to 150 characters and whose amounts
 // to nine digits, with a fire name as long, descriptions to every alternative and outcome, and
 // an objective described by a bulleted list and a numbered one. No text stands over other text
-// or against the running line, and each alternative's tables stand on one page with its heading.
+// or against the running line, each alternative's tables stand on one page with its heading, and
+// no rule runs through text. For six alternatives certain of their outcomes, with amounts in the
+// billions, the word processor prints the figures of the printed report, none broken in two.
 // With TOLMAR_KEEP_RTF set to a path without extension, the RTF file, LibreOffice's PDF of it and
 // the printed report are kept there.
 
