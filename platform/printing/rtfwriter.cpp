@@ -1,9 +1,11 @@
 #include "platform/printing/rtfwriter.h"
 
 #include "platform/printing/reporttable.h"
+#include "platform/printing/textlayout.h"
 #include "platform/richtext/rtf.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -11,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace printing {
 
@@ -30,11 +33,83 @@ Align AlignOf(Qt::Alignment a, Align otherwise)
     return a & Qt::AlignHCenter ? Align::Center : a & Qt::AlignRight ? Align::Right : otherwise;
 }
 
+double Points(const QFont& font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() / 20.0 : font.pointSizeF();
+}
+
 int Points2(const QFont& font)
 {
-    const double points = font.pixelSize() > 0 ? font.pixelSize() / 20.0 : font.pointSizeF();
-    return qRound(points * 2);
+    return qRound(Points(font) * 2);
 }
+
+// The size a run is written in, in half points, the only steps RTF knows: the printed size, or,
+// for a cell whose text must be set smaller to keep its words whole, that times scale rounded down.
+int HalfPoints(const QFont& font, double scale)
+{
+    return scale >= 1 ? Points2(font) : std::max(2, int(std::floor(Points(font) * 2 * scale)));
+}
+
+// The font a word processor sets a run in, as the file names it and at the size written.
+QFont WrittenFont(const QFont& font, double scale)
+{
+    QFont written = font;
+    written.setPixelSize(HalfPoints(font, scale) * 10);
+    return written;
+}
+
+// The widest word of the blocks from first up to the position last, as a word processor measures
+// it in the fonts and sizes they are written in; a word runs on over runs of other fonts.
+qreal WidestWord(const QTextBlock& first, int last, double scale)
+{
+    qreal widest = 0;
+    for (QTextBlock b = first; b.isValid() && b.position() <= last; b = b.next()) {
+        qreal word = 0;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QFontMetricsF metrics(WrittenFont(fragment.charFormat().font(), scale), LayoutDevice());
+            const QString text = fragment.text();
+            qsizetype start = 0;
+            for (qsizetype i = 0; i <= text.size(); ++i) {
+                if (i < text.size() && !text.at(i).isSpace())
+                    continue;
+                word += metrics.horizontalAdvance(text.mid(start, i - start));
+                if (i < text.size()) {
+                    widest = std::max(widest, word);
+                    word = 0;
+                }
+                start = i + 1;
+            }
+        }
+        widest = std::max(widest, word);
+    }
+    return widest;
+}
+
+// Word processors break a word that is wider than its cell inside itself: a figure broken so
+// reads as two others. A cell whose widest word would not stand whole in room (twips) is written
+// at a smaller size, as far down as two thirds of its own (the printed cells go no further).
+// Returns the scale of its sizes, 1 for most cells.
+double CellScale(const QTextBlock& first, int last, int room)
+{
+    constexpr double kSmallest = 2.0 / 3.0;
+    qreal widest = WidestWord(first, last, 1);
+    double scale = 1;
+    for (int step = 0; step < 8 && widest > room && scale > kSmallest; ++step) {
+        scale = std::max(kSmallest, std::min(scale - 0.01, scale * room / widest));
+        widest = WidestWord(first, last, scale);
+    }
+    return scale;
+}
+
+// The gap at each side of the cells of a table in rich text.
+constexpr int kRichCellGap = 60;
+
+// What a word processor leaves of a cell for its text besides the gaps at its sides: its
+// borders, and room for the rounding of its own layout, which places each letter on whole units.
+constexpr int kCellAllowance = 40;
 
 // How far the layout moves a paragraph in for its block and list indents, in twips: it counts
 // them in the document's indent width, in screen pixels.
@@ -133,14 +208,14 @@ int RtfWriter::ColorIndex(const QColor& color)
     return int(mColors.size());
 }
 
-QString RtfWriter::Runs(const QTextBlock& block, bool inTable)
+QString RtfWriter::Runs(const QTextBlock& block, double scale)
 {
     QString out;
     if (QTextList* list = block.textList()) {
         const QString marker = richtext::IsBulleted(list->format().style()) ? QStringLiteral("\\bullet")
                                                                           : Escape(list->itemText(block));
         const QFont font = block.charFormat().font();
-        out += QStringLiteral("{\\f%1\\fs%2 %3\\tab}").arg(FontIndex(font.family())).arg(Points2(font)).arg(marker);
+        out += QStringLiteral("{\\f%1\\fs%2 %3\\tab}").arg(FontIndex(font.family())).arg(HalfPoints(font, scale)).arg(marker);
     }
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -148,7 +223,7 @@ QString RtfWriter::Runs(const QTextBlock& block, bool inTable)
             continue;
         const QTextCharFormat f = fragment.charFormat();
         const QFont font = f.font();
-        QString run = QStringLiteral("{\\f%1\\fs%2").arg(FontIndex(font.family())).arg(Points2(font));
+        QString run = QStringLiteral("{\\f%1\\fs%2").arg(FontIndex(font.family())).arg(HalfPoints(font, scale));
         if (font.bold())
             run += QStringLiteral("\\b");
         if (font.italic())
@@ -160,16 +235,15 @@ QString RtfWriter::Runs(const QTextBlock& block, bool inTable)
         run += u' ' + Escape(fragment.text()) + u'}';
         out += run;
     }
-    Q_UNUSED(inTable);
     return out;
 }
 
-QString RtfWriter::BlockParagraphs(const QTextDocument& doc, bool inTable)
+QString RtfWriter::BlockParagraphs(const QTextDocument& doc, bool inTable, double scale)
 {
-    return BlockParagraphs(*doc.rootFrame(), inTable);
+    return BlockParagraphs(*doc.rootFrame(), inTable, scale);
 }
 
-QString RtfWriter::BlockParagraphs(const QTextFrame& frame, bool inTable)
+QString RtfWriter::BlockParagraphs(const QTextFrame& frame, bool inTable, double scale)
 {
     QString out;
     bool first = true;
@@ -180,7 +254,7 @@ QString RtfWriter::BlockParagraphs(const QTextFrame& frame, bool inTable)
             out += inTable ? QStringLiteral("\\par ") : QString();
         if (!inTable)
             out += ParagraphStart(block, Align::Left, 0, nullptr);
-        out += Runs(block, inTable);
+        out += Runs(block, scale);
         if (!inTable)
             out += QStringLiteral("\\par\n");
         first = false;
@@ -299,7 +373,7 @@ void RtfWriter::Paragraph(const QTextDocument& doc, Align align, int left, int r
             if (mAnchorAt < 0)
                 mAnchorAt = mBody.size();
         }
-        mBody += Runs(block, false);
+        mBody += Runs(block);
         if (!next.atEnd() || endLine)
             mBody += QStringLiteral("\\par\n");
         first = false;
@@ -323,7 +397,7 @@ void RtfWriter::RichTable(const QTextTable& table, int leftOffset, qreal fallbac
     const bool ruled = table.format().border() > 0;
     for (int r = 0; r < table.rows(); ++r) {
         const bool withNext = keep.whole && (r + 1 < table.rows() || keep.withNext);
-        QString defs = QStringLiteral("\\trowd\\trgaph60\\trleft%1\\trkeep").arg(leftOffset);
+        QString defs = QStringLiteral("\\trowd\\trgaph%1\\trleft%2\\trkeep").arg(kRichCellGap).arg(leftOffset);
         if (withNext)
             defs += QStringLiteral("\\trkeepfollow");
         QString content;
@@ -344,13 +418,13 @@ void RtfWriter::RichTable(const QTextTable& table, int leftOffset, qreal fallbac
             defs += QStringLiteral("\\cellx%1").arg(leftOffset + x.at(c + 1));
             content += RowParagraph(withNext);
             if (!covered) {
-                bool firstBlock = true;
-                for (QTextBlock b = cell.firstCursorPosition().block();
-                     b.isValid() && b.position() <= cell.lastPosition(); b = b.next()) {
-                    if (!firstBlock)
+                const QTextBlock first = cell.firstCursorPosition().block();
+                const int span = std::min(c + cell.columnSpan(), columns);
+                const double scale = CellScale(first, cell.lastPosition(), x.at(span) - x.at(c) - 2 * kRichCellGap - kCellAllowance);
+                for (QTextBlock b = first; b.isValid() && b.position() <= cell.lastPosition(); b = b.next()) {
+                    if (b != first)
                         content += QStringLiteral("\\par ");
-                    content += AlignWord(AlignOf(b.blockFormat().alignment(), Align::Left)) + u' ' + Runs(b, true);
-                    firstBlock = false;
+                    content += AlignWord(AlignOf(b.blockFormat().alignment(), Align::Left)) + u' ' + Runs(b, scale);
                 }
             }
             content += QStringLiteral("\\cell ");
@@ -417,12 +491,34 @@ void RtfWriter::Table(const ReportTable& table, int left, const QList<int>& colX
     int gap = ReportTable::CellPadding(colX.last());
     for (int c = 0; c < table.Columns(); ++c)
         gap = std::min(gap, ReportTable::CellPadding(colX.at(c + 1) - colX.at(c)));
+    // A cell of the row to the left of column c runs on over it.
+    const auto spannedFromLeft = [](const ReportTable::Row& row, int c) {
+        for (int cc = 0; cc < c; ++cc) {
+            const ReportTable::Cell& o = row.cells.at(cc);
+            if (!o.covered && cc + o.colSpan > c)
+                return true;
+        }
+        return false;
+    };
     for (int r = first; r <= last; ++r) {
         const ReportTable::Row& row = table.row(r);
+        const bool headerRow = r == 0 || table.IsHeading();
+        // The space the printed page leaves above a row, over its rules: a row of that height and
+        // nothing else, kept with the row, where no cell runs down into the row from above. A
+        // word processor sets the row's rules right below the text above it otherwise, through
+        // its descenders.
+        bool continued = false;
+        for (int c = 0; c < table.Columns() && !continued; ++c)
+            continued = row.cells.at(c).covered && !spannedFromLeft(row, c);
+        if (row.spaceAbove > 0 && !continued)
+            mBody += QStringLiteral("\\trowd\\trgaph%1\\trleft%2\\trkeep\\trrh-%3%4\\trkeepfollow\\cellx%5\n")
+                         .arg(gap).arg(leftOffset).arg(row.spaceAbove)
+                         .arg(headerRow ? QStringLiteral("\\trhdr") : QString()).arg(leftOffset + colX.last())
+                     + RowParagraph(true) + QStringLiteral("{\\fs2 }\\cell \\row\n");
         QString defs = QStringLiteral("\\trowd\\trgaph%1\\trleft%2\\trkeep").arg(gap).arg(leftOffset);
         if (row.height > 0)
             defs += QStringLiteral("\\trrh%1").arg(row.height);
-        if (r == 0 || table.IsHeading())
+        if (headerRow)
             defs += QStringLiteral("\\trhdr");
         if (withNext.at(r))
             defs += QStringLiteral("\\trkeepfollow");
@@ -431,11 +527,7 @@ void RtfWriter::Table(const ReportTable& table, int left, const QList<int>& colX
             const ReportTable::Cell& cell = row.cells.at(c);
             // A covered cell is merged into the cell that spans it: horizontally within the row,
             // vertically with the row above.
-            bool hCovered = false;
-            for (int cc = 0; cc < c && !hCovered; ++cc) {
-                const ReportTable::Cell& o = row.cells.at(cc);
-                hCovered = !o.covered && cc + o.colSpan > c;
-            }
+            const bool hCovered = spannedFromLeft(row, c);
             if (cell.colSpan > 1 && !cell.covered)
                 defs += QStringLiteral("\\clmgf");
             else if (hCovered)
@@ -465,8 +557,12 @@ void RtfWriter::Table(const ReportTable& table, int left, const QList<int>& colX
 
             content += AlignWord(cell.align ? *cell.align : table.columns().at(c).align) + u' ';
             const auto& doc = cells.at(r).at(c);
-            if (!cell.covered && doc)
-                content += BlockParagraphs(*doc, true);
+            if (!cell.covered && doc) {
+                const int span = std::min(c + cell.colSpan, table.Columns());
+                const double scale = cell.vertical ? 1 : CellScale(doc->begin(), doc->characterCount(),
+                                                                   colX.at(span) - colX.at(c) - 2 * gap - kCellAllowance);
+                content += BlockParagraphs(*doc, true, scale);
+            }
             content += QStringLiteral("\\cell ");
         }
         // The row's paragraph follows the line of its definitions.

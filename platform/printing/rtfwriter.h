@@ -70,9 +70,10 @@ private:
 
     int FontIndex(const QString& family);
     int ColorIndex(const QColor& color);
-    QString Runs(const QTextBlock& block, bool inTable);
-    QString BlockParagraphs(const QTextDocument& doc, bool inTable);
-    QString BlockParagraphs(const QTextFrame& frame, bool inTable);
+    // scale: the sizes of a cell's text set smaller to keep its words whole (CellScale).
+    QString Runs(const QTextBlock& block, double scale = 1);
+    QString BlockParagraphs(const QTextDocument& doc, bool inTable, double scale = 1);
+    QString BlockParagraphs(const QTextFrame& frame, bool inTable, double scale = 1);
     void RichTable(const QTextTable& table, int leftOffset, qreal fallbackWidth, TableKeep keep);
     QString HeaderGroup(const RunningLine& line, int pageNumber);
     // Where in the body the drawing objects of the page being written go, in a paragraph of that

@@ -18,6 +18,9 @@ namespace {
 
 using printing::ReportTable;
 
+// A line of the table's text: the room left above the entries by their opening empty line.
+constexpr int kLineAbove = 240;
+
 QString Body(int key)
 {
     const core::c0Item* item = core::GetSituationItem(key);
@@ -72,6 +75,9 @@ void ShowTolmarInformation()
                                 + QStringLiteral("{\\par\\par\\b Accounting or Management Code:}  ") + Value(217)
                                 + QStringLiteral("{\\par}"));
     TitleRow(table, 3, QStringLiteral("Fire Situation"));
+    // The heading stands a line clear of the entries above it, as the entries stand below theirs,
+    // whichever column runs the longer.
+    table.SetRowSpaceAbove(3, kLineAbove);
     vp.EndTable();
 }
 

@@ -2,7 +2,9 @@
 // PDF), every section chosen: an analysis whose names run to 150 characters and whose amounts
 // to nine digits, with a fire name as long, descriptions to every alternative and outcome, and
 // an objective described by a bulleted list and a numbered one. No text stands over other text
-// or against the running line, and each alternative's tables stand on one page with its heading.
+// or against the running line, each alternative's tables stand on one page with its heading, and
+// no rule runs through text. For six alternatives certain of their outcomes, with amounts in the
+// billions, the word processor prints the figures of the printed report, none broken in two.
 // With TOLMAR_KEEP_RTF set to a path without extension, the RTF file, LibreOffice's PDF of it and
 // the printed report are kept there.
 
@@ -12,6 +14,7 @@
 #include "model/g41objectives.h"
 #include "model/g51alternatives.h"
 #include "model/g53outcomes.h"
+#include "model/modeldata.h"
 #include "reports/frmpreview.h"
 #include "reports/reportproduction.h"
 #include "support/analysis_builder.h"
@@ -19,11 +22,13 @@
 #include "support/wordprocessor.h"
 
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
 using model::OutcomeKind;
 using testsupport::PlacedLine;
+using testsupport::PlacedWord;
 using testsupport::WordProcessorPage;
 
 namespace {
@@ -55,10 +60,39 @@ protected:
     void SetUp() override
     {
         DatafileFixture::SetUp();
-        testsupport::BuildAnalysis(testsupport::kLongNamesAnalysis);
+        Build(testsupport::kLongNamesAnalysis);
+    }
+
+    static void Build(const testsupport::AnalysisSize& size)
+    {
+        testsupport::BuildAnalysis(size);
         testsupport::BuildSituation();
         testsupport::LengthenEntries();
         Describe();
+    }
+
+    // The report with every section chosen, written as RTF and made a PDF of by LibreOffice; ""
+    // when LibreOffice made none. With TOLMAR_KEEP_RTF set, the RTF file, LibreOffice's PDF and
+    // the printed report are kept.
+    QString WordProcessorPdf()
+    {
+        reports::ReportSelection all;
+        for (int i = 1; i <= reports::kSectionCount; ++i)
+            all.sections[i] = true;
+        reports::SetLastSelection(all);
+        const QString rtf = QDir(tempDir()).filePath(QStringLiteral("Long names.rtf"));
+        if (!reports::RunReport(printing::Output::Rtf, rtf))
+            return QString();
+        const QString pdf = testsupport::ConvertWithLibreOffice(rtf, tempDir());
+        if (!pdf.isEmpty() && qEnvironmentVariableIsSet("TOLMAR_KEEP_RTF")) {
+            const QString keep = qEnvironmentVariable("TOLMAR_KEEP_RTF");
+            for (const char* extension : {".rtf", ".pdf", "-printed.pdf"})
+                QFile::remove(keep + QString::fromLatin1(extension));
+            QFile::copy(rtf, keep + ".rtf");
+            QFile::copy(pdf, keep + ".pdf");
+            reports::RunReport(printing::Output::Pdf, keep + "-printed.pdf");
+        }
+        return pdf;
     }
 
     void TearDown() override
@@ -142,26 +176,74 @@ QStringList AlternativesFaults(const WordProcessorPage& page)
     return faults;
 }
 
+// The lines of a page as they stand on it: its words on one baseline, left to right. pdftotext
+// reads a list's markers, set apart from their text by a tab, now with the text and now apart.
+QStringList PrintedLines(const WordProcessorPage& page)
+{
+    QList<PlacedWord> words;
+    for (const PlacedLine& line : page.lines)
+        words << line.words;
+    std::sort(words.begin(), words.end(), [](const PlacedWord& a, const PlacedWord& b) {
+        return std::pair(qRound(a.box.bottom()), a.box.left()) < std::pair(qRound(b.box.bottom()), b.box.left());
+    });
+    QStringList lines;
+    qreal baseline = -100;
+    for (const PlacedWord& w : words) {
+        if (std::abs(w.box.bottom() - baseline) > 1 || lines.isEmpty())
+            lines << w.text;
+        else
+            lines.last() += u' ' + w.text;
+        baseline = w.box.bottom();
+    }
+    return lines;
+}
+
+// The heights (points from the page's top) of the rules drawn across page index (0-based) of
+// the PDF: rows of the page, rendered in grey, dark over more than half its width.
+QList<qreal> RulesOn(const QString& pdf, int index, const QString& folder)
+{
+    constexpr int kDpi = 144;
+    const QString prefix = QDir(folder).filePath(QStringLiteral("page%1").arg(index + 1));
+    const QString page = QString::number(index + 1);
+    testsupport::RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), page, QStringLiteral("-l"), page,
+                                                     QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
+                                                     QStringLiteral("-singlefile"), pdf, prefix});
+    const QImage image(prefix + QStringLiteral(".pgm"));
+    QList<qreal> rules;
+    bool inRule = false;
+    for (int y = 0; y < image.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 160;
+        const bool rule = dark > image.width() / 2;
+        if (rule && !inRule)
+            rules << y * 72.0 / kDpi;
+        inRule = rule;
+    }
+    return rules;
+}
+
+// A rule drawn through the text above it: less than a point and a half below the descent of a
+// word standing over it, where the printed page leaves the row's space.
+QStringList RulesOnText(const WordProcessorPage& page, const QList<qreal>& rules)
+{
+    constexpr qreal kClear = 1.5;
+    QStringList faults;
+    for (const qreal y : rules)
+        for (const PlacedLine& line : page.lines)
+            for (const testsupport::PlacedWord& w : line.words)
+                if (w.box.top() < y && w.box.bottom() + kClear > y)
+                    faults << QStringLiteral("the rule at %1 runs through %2, which ends at %3")
+                                  .arg(y).arg(testsupport::PlacedText(w)).arg(w.box.bottom());
+    return faults;
+}
+
 }  // namespace
 
 TEST_F(WordProcessorReport, LongNamesKeepTablesWithTheirHeadingsAndClearOfTheRunningLine)
 {
-    reports::ReportSelection all;
-    for (int i = 1; i <= reports::kSectionCount; ++i)
-        all.sections[i] = true;
-    reports::SetLastSelection(all);
-    const QString rtf = QDir(tempDir()).filePath(QStringLiteral("Long names.rtf"));
-    ASSERT_TRUE(reports::RunReport(printing::Output::Rtf, rtf));
-    const QString pdf = testsupport::ConvertWithLibreOffice(rtf, tempDir());
+    const QString pdf = WordProcessorPdf();
     ASSERT_FALSE(pdf.isEmpty()) << "LibreOffice made no PDF of the RTF report: run scripts/deps.sh";
-    if (qEnvironmentVariableIsSet("TOLMAR_KEEP_RTF")) {
-        const QString keep = qEnvironmentVariable("TOLMAR_KEEP_RTF");
-        for (const char* extension : {".rtf", ".pdf", "-printed.pdf"})
-            QFile::remove(keep + QString::fromLatin1(extension));
-        QFile::copy(rtf, keep + ".rtf");
-        QFile::copy(pdf, keep + ".pdf");
-        ASSERT_TRUE(reports::RunReport(printing::Output::Pdf, keep + "-printed.pdf"));
-    }
 
     const QList<WordProcessorPage> pages = testsupport::ReadPlacedWords(pdf);
     ASSERT_GT(pages.size(), 30);
@@ -171,13 +253,111 @@ TEST_F(WordProcessorReport, LongNamesKeepTablesWithTheirHeadingsAndClearOfTheRun
         for (const QString& fault : testsupport::WordProcessorFaults(pages[i]) + AlternativesFaults(pages[i]))
             ADD_FAILURE() << "page " << i + 1 << ": " << fault.toStdString();
         alternativesPages += Words(pages[i]).contains(QStringLiteral("Probability:"));
-        for (const PlacedLine& line : pages[i].lines)
-            lines << line.text();
+        lines << PrintedLines(pages[i]);
     }
     EXPECT_GE(alternativesPages, 2) << "the alternatives' tables fill more than a page";
+
+    // The rule over each category of objectives and of safety issues stands clear below the
+    // description above it.
+    int ruledPages = 0;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QStringList texts = [&] {
+            QStringList t;
+            for (const PlacedLine& line : pages[i].lines)
+                t << line.text();
+            return t;
+        }();
+        if (!texts.contains(QStringLiteral("Objectives")) && !texts.contains(QStringLiteral("Safety Issues")))
+            continue;
+        const QList<qreal> rules = RulesOn(pdf, int(i), tempDir());
+        ruledPages += !rules.isEmpty();
+        for (const QString& fault : RulesOnText(pages[i], rules))
+            ADD_FAILURE() << "page " << i + 1 << ": " << fault.toStdString();
+    }
+    EXPECT_GE(ruledPages, 2) << "the Objectives and Safety Issues pages and their rules";
+
+    // The "Fire Situation" heading stands a line clear of the entries of the table above it.
+    const PlacedWord* heading = nullptr;
+    for (const PlacedLine& line : pages[0].lines)
+        if (line.text() == QStringLiteral("Fire Situation"))
+            heading = &line.words.first();
+    ASSERT_NE(heading, nullptr);
+    qreal entries = 0;
+    for (const PlacedLine& line : pages[0].lines)
+        for (const PlacedWord& w : line.words)
+            if (w.box.top() < heading->box.top() - 1)
+                entries = std::max(entries, w.box.bottom());
+    EXPECT_GE(heading->box.top() - entries, 6) << "\"Fire Situation\" at " << heading->box.top()
+                                               << ", the entries above it end at " << entries;
 
     // Each objective's lists: the bullets, then the numbered items from 1.
     for (const char* item : {"\u2022 Snags along the ridge road", "\u2022 Rolling rocks below the saddle",
                              "1. Hold the dozer line at the creek", "2. Open the county road"})
         EXPECT_EQ(lines.count(QString::fromUtf8(item)), 2) << item;
+}
+
+namespace {
+
+// Six alternatives each certain of its Target and Fallback, with amounts of ten digits: the
+// widest figures every table of the report holds.
+class CertainAlternativesReport : public WordProcessorReport {
+protected:
+    void SetUp() override
+    {
+        DatafileFixture::SetUp();
+        Build({6, 5, 12, 8, 4, 20, true});
+        dao::Database& db = model::Db();
+        db.Execute(QStringLiteral("UPDATE Outcomes SET Success = 100 WHERE Success > 0"));
+        db.Execute(QStringLiteral("UPDATE Outcomes SET AdjustedCost = 4567890000 + 1000 * ItemKey, "
+                                  "DailyContainCost = 123456000 + ItemKey, DailyControlCost = 234567000 + ItemKey"));
+        db.Execute(QStringLiteral("UPDATE ValuesAtRisk SET PotentialLoss = 9876540000 - 10000 * ItemKey"));
+        testsupport::ClearModelCaches();
+    }
+};
+
+// The figures of a PDF as its lines read them (numbers, percents and amounts as printed), without
+// the running lines and their page numbers, and without the numbers that end the long names
+// ("Forest Road 12", "strategy 3"): a page that cuts a name's lines, or a heading printed again,
+// moves those elsewhere.
+QStringList Figures(const QString& pdf)
+{
+    static const QRegularExpression kRunningLine(QStringLiteral("Page\\s+(\\d+|___)\\s*$"));
+    static const QRegularExpression kNameEnd(
+        QStringLiteral("\\b(Road|unit|risk|strategy|topic|objective|resource|area|fire|value)\\s+\\d+"));
+    static const QRegularExpression kFigure(QStringLiteral("(?<!\\S)-?\\$?\\(?\\d[\\d,]*(\\.\\d+)?\\)?%?"));
+    QStringList figures;
+    const QString text = testsupport::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (QString line : text.split(u'\n')) {
+        if (kRunningLine.match(line).hasMatch())
+            continue;
+        line.remove(kNameEnd);
+        for (auto it = kFigure.globalMatch(line); it.hasNext();)
+            figures << it.next().captured();
+    }
+    return figures;
+}
+
+}  // namespace
+
+TEST_F(CertainAlternativesReport, WordProcessorPrintsEveryFigureOfThePrintedReportWhole)
+{
+    const QString pdf = WordProcessorPdf();
+    ASSERT_FALSE(pdf.isEmpty()) << "LibreOffice made no PDF of the RTF report: run scripts/deps.sh";
+    const QString printed = QDir(tempDir()).filePath(QStringLiteral("printed.pdf"));
+    ASSERT_TRUE(reports::RunReport(printing::Output::Pdf, printed));
+
+    const QStringList expected = Figures(printed);
+    const QStringList read = Figures(pdf);
+    ASSERT_GT(expected.size(), 500);
+    EXPECT_TRUE(expected.contains(QStringLiteral("100")));
+    EXPECT_FALSE(expected.filter(QRegularExpression(QStringLiteral("^-?\\$?\\d{1,3}(,\\d{3}){3}$"))).isEmpty())
+        << "amounts in the billions";
+    // The first figure where the two part, with what stands around it in each.
+    qsizetype i = 0;
+    while (i < expected.size() && i < read.size() && expected[i] == read[i])
+        ++i;
+    EXPECT_TRUE(i == expected.size() && i == read.size())
+        << "figure " << i << " of " << expected.size() << " printed, " << read.size() << " in the word processor: printed "
+        << expected.mid(std::max<qsizetype>(0, i - 3), 8).join(u' ').toStdString() << ", word processor "
+        << read.mid(std::max<qsizetype>(0, i - 3), 8).join(u' ').toStdString();
 }

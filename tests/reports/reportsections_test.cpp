@@ -1,9 +1,13 @@
 #include "report_fixture.h"
 #include "section_record.h"
+#include "support/drawntext.h"
 
+#include "core/g2situation.h"
 #include "model/g51alternatives.h"
 #include "platform/printing/reporttable.h"
 #include "reports/printsettings.h"
+
+#include <algorithm>
 
 using printing::PageItem;
 using reports::VSPrinter1;
@@ -185,6 +189,31 @@ TEST_F(ReportFixture, SituationOpensWithTheIdentificationTableAndNoRunningLine)
         "Fire Situation"}));
     EXPECT_TRUE(texts[2].contains(QStringLiteral(" 14 b ")) && texts[3].contains(QStringLiteral(" 12 b ")));
     EXPECT_TRUE(RunningLine(0).startsWith(QStringLiteral("running 0 [||] ")));
+}
+
+// The "Fire Situation" heading stands a line clear of the entries of the table above it, below
+// whichever column runs the longer, as the entries stand below their own heading.
+TEST_F(ReportFixture, FireSituationHeadingStandsClearOfTheEntriesAbove)
+{
+    for (const bool longName : {false, true}) {
+        SCOPED_TRACE(longName ? "a fire name of three lines" : "columns of one length");
+        if (longName)
+            core::GetSituationItem(11)->SetBody(QStringLiteral("Upper Kestrel Creek municipal watershed and spotted owl "
+                                                               "nesting habitat east of the Forest Road 12 junction, "
+                                                               "below the ridge and above the river"));
+        ASSERT_TRUE(Produce({1}));
+        const QList<testsupport::DrawnText> texts = testsupport::RecordedTexts(VSPrinter1(), 0);
+        const auto heading = std::find_if(texts.begin(), texts.end(), [](const testsupport::DrawnText& t) {
+            return t.text == QStringLiteral("Fire Situation");
+        });
+        ASSERT_NE(heading, texts.end());
+        qreal above = 0;   // the lowest ink of the entries
+        for (const testsupport::DrawnText& t : texts)
+            if (t.box.top() < heading->box.top() && t.box.bottom() > above)
+                above = t.box.bottom();
+        EXPECT_GE(heading->box.top() - above, 200) << "the heading's ink starts at " << heading->box.top()
+                                                   << ", the entries' ends at " << above;
+    }
 }
 
 TEST_F(ReportFixture, SituationTopicsOnFurtherPagesGetTheRunningLineBack)

@@ -4,10 +4,12 @@
 
 #include "platform/printing/reportpreview.h"
 #include "platform/printing/reporttable.h"
+#include "platform/printing/textlayout.h"
 #include "platform/richtext/rtf.h"
 #include "platform/ui/printersetup.h"
 #include "platform/ui/scriptedprompter.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 
@@ -518,6 +520,81 @@ TEST(ReportOutput, RtfPlacesTextAndTablesBetweenTheMarginsOfTheRun)
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\li2160\\fi0\\ri720 {")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\trleft720")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\cellx3600")));
+}
+
+// Every figure of a table cell stands whole on one line in a word processor: written in the
+// half-point sizes RTF knows, at most as wide as the cell leaves it between its gaps, with
+// room to spare for the word processor's own rounding. A figure that fits the printed cell only
+// set smaller (a total in the billions) is written no larger than printed, or smaller still.
+TEST(ReportOutput, RtfCellsHoldTheirWidestFigureOnOneLine)
+{
+    struct Case {
+        const char* row;
+        const char* figure;
+        double points;
+    };
+    const Case cases[] = {
+        {"2880|>1440|>1440;Total (rounded)|$55,000,000,000|n/a;", "$55,000,000,000", 10},
+        {"3600|>450|>450|>480|720;Probability (%)|100|0|0|;", "100", 10},
+        {"3600|>450|>450|>480|720;Probability (%)|100|0|0|;", "100", 11},
+        {"250|2750|>600|>450|>450|>450|>750;|Objective|0.18|10|10|10|10.0;", "10.0", 10},
+        {"4000|>900;Unit Cost|$1,234,567;", "$1,234,567", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        printing::ReportDocument doc;
+        doc.StartDoc(printing::Output::Preview);
+        doc.SetFontSize(c.points);
+        doc.SetTableLineStyle(printing::LineStyle::Grid);
+        doc.TableRows(QString::fromLatin1(c.row));
+        doc.EndDoc();
+        const QString rtf = doc.Rtf();
+        const QRegularExpression row(QStringLiteral("\\\\trgaph(\\d+)[^\\n]*\\n([^\\n]*)\\\\row"));
+        const QRegularExpressionMatch m = row.match(rtf);
+        ASSERT_TRUE(m.hasMatch()) << rtf.toStdString();
+        const int gap = m.captured(1).toInt();
+        QList<int> edges{0};
+        for (const QRegularExpressionMatch& x : QRegularExpression(QStringLiteral("\\\\cellx(\\d+)")).globalMatch(m.captured(0)))
+            edges << x.captured(1).toInt();
+        const QStringList cells = m.captured(2).split(QStringLiteral("\\cell "));
+        const QRegularExpression run(QStringLiteral("\\{\\\\f0\\\\fs(\\d+) ([^}]*)\\}"));
+        bool found = false;
+        for (qsizetype i = 0; i + 1 < edges.size() && i < cells.size(); ++i) {
+            const QRegularExpressionMatch r = run.match(cells[i]);
+            if (!r.hasMatch() || r.captured(2) != QLatin1String(c.figure))
+                continue;
+            found = true;
+            QFont font(doc.FontName());
+            font.setPixelSize(r.captured(1).toInt() * 10);   // half points to twips
+            const qreal width = QFontMetricsF(font, printing::LayoutDevice()).horizontalAdvance(r.captured(2));
+            EXPECT_LE(width + 30, edges[i + 1] - edges[i] - 2 * gap)
+                << c.figure << " written at " << r.captured(1).toInt() / 2.0 << " points in a cell of "
+                << edges[i + 1] - edges[i] << " twips with gaps of " << gap;
+        }
+        EXPECT_TRUE(found) << rtf.toStdString();
+    }
+}
+
+// The space the printed page leaves above a row stands above its rule in a word processor too:
+// a row of exactly that height and nothing else, kept with the row, between the text above and
+// the rule, which a word processor otherwise draws through that text's descenders.
+TEST(ReportOutput, RtfKeepsTheSpaceAboveARowOverItsRule)
+{
+    printing::ReportDocument doc;
+    doc.StartDoc(printing::Output::Preview);
+    doc.Paragraph(QStringLiteral("A description whose last line has descenders: gpqy"));
+    doc.SetTableLineStyle(printing::LineStyle::RuleAbove);
+    doc.SetTableRowSetting(120);
+    doc.TableRows(QStringLiteral("7800|>2100;Natural and Cultural Resources|;"));
+    doc.SetTableRowSetting(0);
+    doc.TableRows(QStringLiteral("7800|>2100;No space above|;"));
+    doc.EndDoc();
+    const QString rtf = doc.Rtf();
+    const QRegularExpression spacer(QStringLiteral("\\\\trowd[^\\n]*\\\\trrh-120[^\\n]*\\\\trkeepfollow[^\\n]*\\n"
+                                                   "\\\\pard\\\\plain\\\\keepn\\\\intbl \\{\\\\fs2 \\}\\\\cell \\\\row\\n"
+                                                   "\\\\trowd[^\\n]*\\\\clbrdrt[^\\n]*\\n[^\\n]*Natural and Cultural"));
+    EXPECT_TRUE(spacer.match(rtf).hasMatch()) << rtf.toStdString();
+    EXPECT_EQ(rtf.count(QStringLiteral("\\trrh-")), 1) << "a row with no space above has no row above it";
 }
 
 namespace {
