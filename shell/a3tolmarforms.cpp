@@ -2,6 +2,7 @@
 
 #include "core/savescope.h"
 #include "core/u91trace.h"
+#include "platform/grid/grid.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/waitcursor.h"
@@ -169,7 +170,9 @@ void FocusWorksheet(WorksheetForm* form)
         return;
     for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
         if (form->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(form) && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
+            // A grid keeps the cell Setup made current: reached by Tab it would enter its first
+            // row, which on some worksheets acts (Import Data would open a Prep file).
+            w->setFocus(qobject_cast<grid::Grid*>(w) ? Qt::OtherFocusReason : Qt::TabFocusReason);
             return;
         }
     }

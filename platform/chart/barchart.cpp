@@ -16,6 +16,11 @@ BarChart::BarChart(QWidget* parent) : QWidget(parent)
     mDrawing = MakeDrawing(this);
     if (mDrawing) {
         layout->addWidget(mDrawing->widget());
+        // A chart is only looked at: no Tab stop that would show nothing and do nothing.
+        QWidget* drawing = mDrawing->widget();
+        drawing->setFocusPolicy(Qt::NoFocus);
+        for (QWidget* part : drawing->findChildren<QWidget*>())
+            part->setFocusPolicy(Qt::NoFocus);
     } else {
         mMissing = new QLabel(ChartModuleFailure(), this);
         mMissing->setObjectName(QStringLiteral("lblChartMissing"));

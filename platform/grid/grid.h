@@ -29,8 +29,12 @@ class GridEdit;
 // Current cell. EnterCell and LeaveCell are raised on every change of the current cell,
 // whether the user or the program makes it: leaveCell() while row()/col() still name the
 // old cell, enterCell() once they name the new one. Setting the cell it already is raises
-// nothing. A new grid has cell (0, 0) current (its header cell), and so has a grid whose
-// rows come back after it had none. Changing the shape does not raise them:
+// nothing; the program's setRow, setCol and setCurrentCell also bring the current cell into
+// view, whether it changed or not. The focus reached by Tab, Shift+Tab or a label's Alt key
+// shows the current cell, scrolled into view; while that is a header cell, the first shown data
+// cell is entered first, as a Down would. A new grid has cell (0, 0) current (its header
+// cell), and so has a grid whose rows come back after it had none. Changing the shape does
+// not raise them:
 // - a row inserted at or above the current row moves the current row down with its content;
 // - removing a row above the current row moves it up with its content; removing the current
 //   row makes the row that took its place current, or the new last row when it was the last;
@@ -229,6 +233,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -44,6 +44,11 @@ void Grid::setCol(int col) { setCurrentCell(mRow < 0 ? 0 : mRow, col); }
 void Grid::setCurrentCell(int row, int col)
 {
     ui::CallThroughQt([&] { moveCurrent(row, col); });
+    // The row a form makes current is the row its captions name and its typing goes to, so
+    // it is brought into view, also when it was current already and has been scrolled away
+    // or the rows were filled anew.
+    if (mModel->valid(row, col) && mRow >= fixedRows())
+        showCell(mRow, mCol);
 }
 
 int Grid::cellLeft() const { return int(std::lround(pixelsToTwips(cellRectPixels(mRow, mCol).left()))); }
@@ -228,6 +233,34 @@ void Grid::mouseDoubleClickEvent(QMouseEvent* event)
     emit dblClick();
     if (mEditable && index.isValid() && index.row() == mRow && index.column() == mCol)
         startEdit(nullptr);
+}
+
+void Grid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason)
+        return;
+    // Reached by the keyboard, the grid shows where the next key acts: the current cell, or,
+    // while that is a header cell, the first data cell, entered as a Down would enter it.
+    auto firstShown = [](int from, int end, auto hidden) {
+        for (int i = from; i < end; ++i)
+            if (!hidden(i))
+                return i;
+        return -1;
+    };
+    int r = mRow;
+    int c = mCol;
+    if (r < fixedRows() || r >= rows() || isRowHidden(r))
+        r = firstShown(fixedRows(), rows(), [this](int i) { return isRowHidden(i); });
+    if (c < fixedCols() || c >= cols() || isColumnHidden(c))
+        c = firstShown(fixedCols(), cols(), [this](int i) { return isColumnHidden(i); });
+    if (r < 0 || c < 0)
+        return;
+    if (r != mRow || c != mCol)
+        moveCurrent(r, c);
+    if (isDataCell(mRow, mCol))
+        showCell(mRow, mCol);
 }
 
 void Grid::focusOutEvent(QFocusEvent* event)

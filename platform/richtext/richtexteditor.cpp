@@ -90,7 +90,20 @@ BodyTextEdit::BodyTextEdit(QWidget* parent)
     : QTextEdit(parent)
 {
     setAcceptRichText(true);
-    setTabChangesFocus(false);
+    setTabChangesFocus(true);
+    setToolTip(tr("Tab moves to the next box; %1 types a tab").arg(tabKey().toString(QKeySequence::NativeText)));
+}
+
+QKeySequence BodyTextEdit::tabKey() { return QKeySequence(Qt::CTRL | Qt::Key_Tab); }
+
+bool BodyTextEdit::event(QEvent* event)
+{
+    // A body that is only read types nothing: its tooltip would name a key that does nothing.
+    if (event->type() == QEvent::ToolTip && isReadOnly()) {
+        event->ignore();
+        return true;
+    }
+    return QTextEdit::event(event);
 }
 
 bool BodyTextEdit::canInsertFromMimeData(const QMimeData* source) const
@@ -144,11 +157,16 @@ void BodyTextEdit::focusInEvent(QFocusEvent* event)
 
 void BodyTextEdit::keyPressEvent(QKeyEvent* event)
 {
-    const bool tabKey = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
-    if (tabKey && (event->modifiers() & Qt::ControlModifier)) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && (event->modifiers() & Qt::ControlModifier)) {
         const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
-        // The text edit itself refuses to pass the focus on while it types tabs.
-        if (QAbstractScrollArea::focusNextPrevChild(!back)) {
+        if (!back) {
+            if (!isReadOnly())
+                insertPlainText(QStringLiteral("\t"));
+            event->accept();
+            return;
+        }
+        if (focusNextPrevChild(false)) {
             event->accept();
             return;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QString>
 #include <QTextEdit>
 #include <QWidget>
@@ -13,9 +14,9 @@ namespace richtext {
 
 class Ruler;
 
-// The text area of a body: copies and pastes RTF as well as plain text. Tab types a tab (bodies
-// keep tab stops); Ctrl+Tab and Ctrl+Shift+Tab move the focus on and back, so that a keyboard
-// user can leave the body.
+// The text area of a body: copies and pastes RTF as well as plain text. Tab and Shift+Tab move
+// the focus on and back, as in every other box of a form; a tab (bodies keep tab stops) is typed
+// with Ctrl+Tab, which the area's tooltip names. Ctrl+Shift+Tab moves back as Shift+Tab does.
 class BodyTextEdit : public QTextEdit
 {
     Q_OBJECT
@@ -23,10 +24,14 @@ class BodyTextEdit : public QTextEdit
 public:
     explicit BodyTextEdit(QWidget* parent = nullptr);
 
+    // The key that types a tab, as the tooltip names it.
+    static QKeySequence tabKey();
+
 signals:
     void focusEntered();
 
 protected:
+    bool event(QEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;

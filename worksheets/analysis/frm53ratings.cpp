@@ -94,6 +94,8 @@ frm53Ratings::frm53Ratings(Criteria criteria, QWidget* parent)
     mDescription->buttonBar()->hide();
     // The criterion's description is written on its own worksheet; here it is only read.
     mDescription->textEdit()->setReadOnly(true);
+    // Nothing to do in it by keyboard: Tab passes it by, a click still selects words to copy.
+    mDescription->textEdit()->setFocusPolicy(Qt::ClickFocus);
 
     mGrid = new grid::Grid(this);
     mGrid->setObjectName(QStringLiteral("Grid1"));

@@ -877,3 +877,102 @@ TEST_F(GridTest, ANameColumnTakesTheRoomItsWidestNameNeeds)
     QApplication::processEvents();
     EXPECT_EQ(g->columnWidth(0), least);
 }
+
+namespace {
+
+// Whether the cell lies in the part of the viewport the user sees, below the header rows.
+bool InSight(const Grid& g, int row, int col)
+{
+    const QRect cell = g.visualRect(g.gridModel()->index(row, col));
+    const int header = g.QTableView::rowHeight(0);
+    return cell.isValid() && cell.top() >= header && cell.bottom() <= g.viewport()->height();
+}
+
+} // namespace
+
+// The row a form names as current is the row on screen: moved to, or set again after the user
+// scrolled away, it is brought into view.
+TEST_F(GridTest, TheProgramsCurrentRowIsBroughtIntoView)
+{
+    for (int i = 0; i < 60; ++i)
+        g->addItem(QString("row %1\t%1").arg(i));
+    QApplication::processEvents();
+    g->setCurrentCell(50, 1);
+    EXPECT_TRUE(InSight(*g, 50, 1));
+    g->setRow(1);
+    EXPECT_TRUE(InSight(*g, 1, 1));
+    g->setTopRow(40);
+    ASSERT_FALSE(InSight(*g, 1, 1));
+    log.clear();
+    g->setRow(1);                  // current already: no events, but in view again
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_TRUE(InSight(*g, 1, 1));
+}
+
+// A grid reached by the keyboard shows where the next key acts, and the first Down moves on
+// from the cell it shows; a click keeps its own cell.
+TEST_F(GridTest, FocusByTheKeyboardShowsTheCurrentCellAndDownMovesOnFromIt)
+{
+    for (int i = 0; i < 60; ++i)
+        g->addItem(QString("row %1\t%1").arg(i));
+    QWidget window;
+    g->setParent(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 320);
+    window.resize(600, 360);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const struct {
+        Qt::FocusReason reason;
+        int row, col;        // current before, -1: the header
+        int toRow, toCol;    // current once the grid has the focus
+        bool entered;
+    } cases[] = {
+        {Qt::TabFocusReason, -1, 0, 1, 0, true},
+        {Qt::BacktabFocusReason, -1, 2, 1, 2, true},
+        {Qt::ShortcutFocusReason, -1, 1, 1, 1, true},
+        {Qt::TabFocusReason, 50, 1, 50, 1, false},
+        {Qt::ShortcutFocusReason, 45, 0, 45, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reason " << int(c.reason) << " row " << c.row);
+        other->setFocus();
+        {
+            const QSignalBlocker quiet(g.get());
+            if (c.row < 0)
+                g->setRows(1);
+            g->setCurrentCell(c.row < 0 ? 0 : c.row, c.col);
+            if (c.row < 0)
+                for (int i = 0; i < 60; ++i)
+                    g->addItem(QString("row %1\t%1").arg(i));
+        }
+        g->setTopRow(c.row < 10 ? 30 : 1);
+        ASSERT_FALSE(c.row >= 0 && InSight(*g, c.row, c.col));
+        log.clear();
+        g->setFocus(c.reason);
+        ASSERT_TRUE(g->hasFocus());
+        EXPECT_EQ(g->row(), c.toRow);
+        EXPECT_EQ(g->col(), c.toCol);
+        EXPECT_TRUE(InSight(*g, c.toRow, c.toCol));
+        EXPECT_EQ(log.contains(QString("enter %1,%2").arg(c.toRow).arg(c.toCol)), c.entered) << log.join("; ").toStdString();
+        QTest::keyClick(g.get(), Qt::Key_Down);
+        EXPECT_EQ(g->row(), c.toRow + 1);
+        EXPECT_TRUE(InSight(*g, c.toRow + 1, c.toCol));
+    }
+
+    // A click, or the window coming back to the front, leaves the header cell as it is.
+    other->setFocus();
+    {
+        const QSignalBlocker quiet(g.get());
+        g->setCurrentCell(0, 0);
+    }
+    for (Qt::FocusReason reason : {Qt::MouseFocusReason, Qt::ActiveWindowFocusReason, Qt::OtherFocusReason}) {
+        other->setFocus();
+        g->setFocus(reason);
+        ASSERT_TRUE(g->hasFocus());
+        EXPECT_EQ(g->row(), 0) << int(reason);
+    }
+    g->setParent(nullptr);
+}

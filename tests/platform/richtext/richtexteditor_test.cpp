@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -285,9 +287,10 @@ TEST_F(EditorTest, DisabledEditorTakesNoInput)
     EXPECT_EQ(editor.rtf(), EmptyRtf());
 }
 
-// Tab types a tab, which the body keeps; a keyboard user still leaves the body forward with
-// Ctrl+Tab and back with Ctrl+Shift+Tab or Shift+Tab.
-TEST(BodyFocusTest, TabTypesATabAndCtrlTabLeavesTheBody)
+// Tab and Shift+Tab move through the form from a body as from every other box, typing nothing;
+// the tab a body keeps is typed with the key its tooltip names. A body that is only read types
+// no tab and names no key.
+TEST(BodyFocusTest, TabLeavesTheBodyAndTheNamedKeyTypesATab)
 {
     QWidget form;
     auto* before = new QLineEdit(&form);
@@ -302,28 +305,38 @@ TEST(BodyFocusTest, TabTypesATabAndCtrlTabLeavesTheBody)
     QApplication::setActiveWindow(&form);
     BodyTextEdit* body = editor->textEdit();
 
-    body->setFocus();
-    QTest::keyClick(body, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), body);
-    EXPECT_EQ(editor->plainText(), QStringLiteral("\t"));
-    EXPECT_TRUE(editor->rtf().contains(QStringLiteral("\\tab"))) << editor->rtf().toStdString();
-
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         QWidget* lands;
     } cases[] = {
-        {Qt::Key_Tab, Qt::ControlModifier, after},
+        {Qt::Key_Tab, Qt::NoModifier, after},
+        {Qt::Key_Backtab, Qt::ShiftModifier, before},
+        {Qt::Key_Tab, Qt::ShiftModifier, before},
         {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, before},
         {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, before},
-        {Qt::Key_Backtab, Qt::ShiftModifier, before},
     };
     for (const auto& c : cases) {
         body->setFocus();
         QTest::keyClick(body, c.key, c.modifiers);
         EXPECT_EQ(QApplication::focusWidget(), c.lands) << int(c.key) << " " << int(c.modifiers);
     }
-    EXPECT_EQ(editor->plainText(), QStringLiteral("\t"));   // no key typed anything more
+    EXPECT_EQ(editor->plainText(), QString());   // no key typed anything
+
+    const QKeySequence tabKey = BodyTextEdit::tabKey();
+    EXPECT_TRUE(body->toolTip().contains(tabKey.toString(QKeySequence::NativeText))) << body->toolTip().toStdString();
+    body->setFocus();
+    QTest::keyClick(body, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), body);
+    EXPECT_EQ(editor->plainText(), QStringLiteral("\t"));
+    EXPECT_TRUE(editor->rtf().contains(QStringLiteral("\\tab"))) << editor->rtf().toStdString();
+
+    body->setReadOnly(true);
+    QTest::keyClick(body, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(editor->plainText(), QStringLiteral("\t"));
+    QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), body->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(body, &tip);
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 } // namespace

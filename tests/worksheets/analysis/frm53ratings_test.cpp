@@ -366,3 +366,65 @@ TEST_F(RatingsTest, StoredRatingsOutOfRangePaintBarsWithinTheCell)
 }
 
 } // namespace
+
+namespace {
+
+// Whether the grid row lies wholly in the part of the grid the user sees, below the header.
+bool RowInSight(grid::Grid& g, int row)
+{
+    const QRect cell = g.visualRect(g.gridModel()->index(row, g.col()));
+    return cell.isValid() && cell.top() >= g.QTableView::rowHeight(0) && cell.bottom() <= g.viewport()->height();
+}
+
+} // namespace
+
+// On a form too short for every outcome, the outcome the caption names is on screen after every
+// change of issue, and the keyboard's way through the form stops only where it can act.
+TEST_F(RatingsTest, TheNamedOutcomeIsOnScreenAndTabStopsOnlyWhereItActs)
+{
+    build(testsupport::kSmallAnalysis);
+    for (bool safety : {true, false}) {
+        SCOPED_TRACE(safety ? "safety" : "objectives");
+        open(safety);
+        form->resize(form->width(), 420);
+        QApplication::processEvents();
+        QListWidget* list = form->lstObjectives();
+        const int last = g().rows() - 1;
+        click(g(), 1, 0);
+        g().setFocus();
+        for (int r = 1; r < last; ++r)
+            key(Qt::Key_Down);
+        ASSERT_EQ(g().row(), last);
+        ASSERT_FALSE(RowInSight(g(), 1)) << "the form is short enough for the outcomes to scroll";
+
+        int next = list->currentRow() + 1;
+        while (next < list->count() && !list->item(next)->text().startsWith(' '))
+            ++next;
+        ASSERT_LT(next, list->count());
+        list->scrollToItem(list->item(next));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(next)).center());
+        EXPECT_EQ(g().row(), 1);
+        EXPECT_TRUE(form->lblOutcome()->text().startsWith("A. "));
+        EXPECT_TRUE(RowInSight(g(), 1));
+
+        // Scrolled away by the wheel, the row comes back with the next issue.
+        g().setTopRow(last);
+        list->setFocus();
+        key(Qt::Key_Up);
+        EXPECT_EQ(g().row(), 1);
+        EXPECT_TRUE(RowInSight(g(), 1));
+
+        // The description is read, never a Tab stop.
+        QWidget* description = form->txtDescription()->textEdit();
+        list->setFocus();
+        for (int i = 0; i < 12; ++i) {
+            key(Qt::Key_Tab);
+            EXPECT_NE(QApplication::focusWidget(), description) << i;
+        }
+        list->setFocus();
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_NE(QApplication::focusWidget(), description) << i;
+        }
+    }
+}

@@ -103,6 +103,20 @@ TEST_F(GraphsTest, RowLabelsShareEightyFourCharacters)
     EXPECT_FALSE(form->lblNoAlternatives()->isVisible());
 }
 
+// The charts are only looked at: Tab passes them by, not stopping where nothing shows the focus.
+TEST_F(GraphsTest, TheChartsTakeNoTabStop)
+{
+    addAlternative({"Direct attack"});
+    open();
+    for (chart::BarChart* c : {form->chtSafety(), form->chtCriteria(), form->chtCosts()}) {
+        QList<QWidget*> parts = c->findChildren<QWidget*>();
+        parts << c;
+        for (QWidget* w : parts)
+            EXPECT_FALSE(w->isVisibleTo(form.get()) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                << w->metaObject()->className();
+    }
+}
+
 TEST_F(GraphsTest, FinancialValuesInThousands)
 {
     const int a = addAlternative({"Direct attack", 200000});

@@ -293,7 +293,8 @@ TEST_F(PrioritizeTest, MovingOnStoresTheNodesOfBothGrids)
 namespace {
 
 // Priorities set with the keyboard alone: arrows reach a priority cell, whose editor opens at
-// once; Enter stores the typed value, Tab moves on to the other grid.
+// once; Enter stores the typed value, Tab moves on to the other grid, which shows the cell it
+// lands on (its first row, a category) so that the arrows go on from there.
 TEST_F(PrioritizeTest, KeyboardAlone)
 {
     open<frm34Prioritize>();
@@ -309,7 +310,9 @@ TEST_F(PrioritizeTest, KeyboardAlone)
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), &objectivesGrid());
-    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right})
+    EXPECT_EQ(objectivesGrid().row(), 1);
+    EXPECT_EQ(objectivesGrid().col(), 0);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right})
         QTest::keyClick(QApplication::focusWidget(), key);
     ASSERT_TRUE(objectivesGrid().isEditing());
     QTest::keyClicks(QApplication::focusWidget(), "4");

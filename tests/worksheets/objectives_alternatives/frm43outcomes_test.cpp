@@ -289,4 +289,26 @@ TEST_F(OutcomesTest, MovingThroughTheGridWithTheKeyboardShowsEachOutcome)
     EXPECT_EQ(QApplication::focusWidget(), form->txtContain());
 }
 
+// The form opens with the keyboard in the outcome's description: Tab moves on from it as from
+// every other box, typing nothing into the outcome; the key the box names types a tab.
+TEST_F(OutcomesTest, TabMovesOnFromTheDescriptionAndTheNamedKeyTypesATab)
+{
+    storedAlternatives({false, true});
+    open();
+    QWidget* body = form->topic()->bodyEditor()->textEdit();
+    body->setFocus();
+    const QString before = form->topic()->bodyEditor()->plainText();
+    QTest::keyClick(body, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), body);
+    EXPECT_EQ(form->topic()->bodyEditor()->plainText(), before);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), body);
+    EXPECT_EQ(form->topic()->bodyEditor()->plainText(), before);
+
+    QTest::keyClick(body, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), body);
+    EXPECT_TRUE(form->topic()->bodyEditor()->plainText().contains(QLatin1Char('\t')));
+    EXPECT_TRUE(body->toolTip().contains(QKeySequence(Qt::CTRL | Qt::Key_Tab).toString(QKeySequence::NativeText)));
+}
+
 } // namespace

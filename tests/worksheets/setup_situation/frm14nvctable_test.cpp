@@ -229,3 +229,29 @@ TEST_F(NVCTableTest, ChangeHandlersFiredWhileSetupFillsWriteNothing)
 }
 
 } // namespace
+
+// Reached by Tab, the table shows the cell that typing goes into, the first resource's name open
+// for typing, and the first Down moves on from it.
+TEST_F(NVCTableTest, TabIntoTheTableShowsTheCellTypingGoesInto)
+{
+    Show();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto inTable = [this] {
+        QWidget* f = QApplication::focusWidget();
+        return f == &g() || g().isAncestorOf(f);
+    };
+    form->optLoss->setFocus();
+    ASSERT_TRUE(form->optLoss->hasFocus());
+    for (int i = 0; i < 12 && !inTable(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(inTable());
+    EXPECT_EQ(g().row(), 1);
+    EXPECT_EQ(g().col(), 0);
+    EXPECT_TRUE(g().isEditing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(g().row(), 2);
+    EXPECT_EQ(g().text(1, 0), "Timber");
+}
