@@ -104,11 +104,13 @@ int CountChildItems(int parentKey)
 int GetLastItemKey()
 {
     if (gLastItemKey == 0) {
-        gLastItemKey = GetMaxKey(QStringLiteral("Items"), QStringLiteral("ItemKey"));
-        // A key stored beyond that range leaves no key above it either.
+        // The highest key as stored, first: one beyond the range of a key leaves no key above it,
+        // and is never read as a key.
         bool number = false;
         if (highestStoredItemKey().toDouble(&number) > double(std::numeric_limits<int>::max()) && number)
             gLastItemKey = std::numeric_limits<int>::max();
+        else
+            gLastItemKey = GetMaxKey(QStringLiteral("Items"), QStringLiteral("ItemKey"));
     }
     return gLastItemKey;
 }
