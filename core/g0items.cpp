@@ -104,11 +104,13 @@ int CountChildItems(int parentKey)
 int GetLastItemKey()
 {
     if (gLastItemKey == 0) {
-        gLastItemKey = GetMaxKey(QStringLiteral("Items"), QStringLiteral("ItemKey"));
-        // A key stored beyond that range leaves no key above it either.
+        // The highest key as stored, first: one beyond the range of a key leaves no key above it,
+        // and is never read as a key.
         bool number = false;
         if (highestStoredItemKey().toDouble(&number) > double(std::numeric_limits<int>::max()) && number)
             gLastItemKey = std::numeric_limits<int>::max();
+        else
+            gLastItemKey = GetMaxKey(QStringLiteral("Items"), QStringLiteral("ItemKey"));
     }
     return gLastItemKey;
 }
@@ -126,11 +128,17 @@ int NewItem(const QString& itemName, int parentKey)
     const int last = std::max(GetLastItemKey(), kLastFixedItemKey);
     // One more would wrap to a negative key, which every later addition would run into as a
     // duplicate: a key that high is damage, and the user hears of it before anything is written.
-    if (last == std::numeric_limits<int>::max())
+    if (last == std::numeric_limits<int>::max()) {
+        // The key as stored, which may lie beyond the limit; the message names the limit itself.
+        const QString highest = highestStoredItemKey().toString();
+        const QString limit = QString::number(std::numeric_limits<int>::max());
         throw dao::Error(dao::Error::Kind::Generic,
                          QStringLiteral("Nothing can be added to this data file: its Items table holds the key ")
-                             + highestStoredItemKey().toString()
-                             + QStringLiteral(", the highest a key can be, so there is no key left for a new item."));
+                             + highest
+                             + (highest == limit ? QStringLiteral(", the highest a key can be")
+                                                 : QStringLiteral(", and the highest a key can be is ") + limit)
+                             + QStringLiteral(", so there is no key left for a new item."));
+    }
     gLastItemKey = last + 1;
     auto rs = itemsDb().OpenTable(QStringLiteral("Items"));
     rs->SetIndex(QStringLiteral("PrimaryKey"));

@@ -92,8 +92,8 @@ TEST_F(ItemsTest, NoKeyIsHandedOutPastTheHighestALongHolds)
         int next;
     } cases[] = {
         {"2147483646", "", 2147483647},
-        {"2147483647", "2147483647", 0},
-        {"3000000000", "3000000000", 0},
+        {"2147483647", "2147483647, the highest a key can be", 0},
+        {"3000000000", "3000000000, and the highest a key can be is 2147483647", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.highest);
@@ -114,8 +114,7 @@ TEST_F(ItemsTest, NoKeyIsHandedOutPastTheHighestALongHolds)
             } catch (const dao::Error& e) {
                 EXPECT_EQ(e.message(),
                           QStringLiteral("Nothing can be added to this data file: its Items table holds the key ")
-                              + QLatin1String(c.named)
-                              + QStringLiteral(", the highest a key can be, so there is no key left for a new item."));
+                              + QLatin1String(c.named) + QStringLiteral(", so there is no key left for a new item."));
             }
         }
         EXPECT_EQ(rowsOf({"SELECT * FROM Items ORDER BY ItemKey"}), before);

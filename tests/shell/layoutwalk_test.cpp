@@ -66,11 +66,11 @@ const TypedCell kTypedCells[] = {
     // Suppression Resource List: a nine-digit unit cost, and the widest its 22 characters take.
     {"tab15", "grdMasterList", 1, 4, "987654321.99"},
     {"tab15", "grdMasterList", 3, 4, "99999999999.99"},
-    // Cost / Acre and the Cost by Fire Size dialog: the longest top size (9 characters), which a
-    // Single holds as 1,000,000,000.00, and the longest cost (7).
-    {"tab16", "grdCosts", 9, 1, "999999999"},
+    // Cost / Acre and the Cost by Fire Size dialog: the largest top size a Single keeps as typed
+    // in the editor's 9 characters, and the longest cost (7).
+    {"tab16", "grdCosts", 9, 1, "999999940"},
     {"tab16", "grdCosts", 10, 2, "9999999"},
-    {"tab56-cmdSize", "grdCosts", 9, 1, "999999999"},
+    {"tab56-cmdSize", "grdCosts", 9, 1, "999999940"},
     {"tab56-cmdSize", "grdCosts", 10, 2, "9999999"},
     // Resource Use: a line of the nine-digit unit cost, at four-digit counts.
     {"tab56-cmdSRUse", "grdSRList", 1, 1, "9999"},

@@ -39,6 +39,8 @@ const std::array<Input, 7> kInputs{{
 
 // "=" : refused with a message, the value from before stays.
 const char* const kKept = "=";
+// Before what the field shows: taken, and the user told what the field keeps of it.
+const QLatin1String kTold("told:");
 
 struct NumberField {
     const char* id;       // the worksheet
@@ -54,8 +56,9 @@ const NumberField kFields[] = {
     {"tab43", "txtContain", -1, {kKept, kKept, kKept, kKept, kKept, "120", "1800"}},
     // Probabilities: held within 0 ... 100.
     {"tab44", "txtSuccess1", -1, {kKept, kKept, kKept, "100", "100", "100", "100"}},
-    // Values at Risk: a loss kept as a Single to the cent; a probability from 0 to 100.
-    {"tab24", "cboDamage", -1, {kKept, kKept, kKept, kKept, kKept, "120", kKept}},
+    // Values at Risk: a loss shown at three significant digits, as the file gives it back, the
+    // user told where the file cannot keep it as typed; a probability from 0 to 100.
+    {"tab24", "cboDamage", -1, {kKept, kKept, kKept, kKept, "told:100,000,000,000", "120", kKept}},
     {"tab24", "cboProbability", -1, {kKept, kKept, kKept, kKept, kKept, kKept, kKept}},
     // Values Protected: a level from 0 to 100.
     {"tab54", "cboProbability", -1, {kKept, kKept, kKept, kKept, kKept, kKept, kKept}},
@@ -204,16 +207,20 @@ TEST_F(TypedNumbers, EveryNumberBoxAndCellFollowsTheOneRule)
                 Enter(QApplication::focusWidget(), input, Qt::Key_Return);
             }
             const bool refused = QLatin1String(f.shown[i]) == QLatin1String(kKept);
-            if (refused) {
+            QString shown = QString::fromUtf8(f.shown[i]);
+            const bool told = shown.startsWith(kTold);
+            if (told)
+                shown.remove(0, kTold.size());
+            if (refused || told) {
                 ASSERT_EQ(prompter.messages().size(), 1);
-                EXPECT_EQ(prompter.messages()[0].icon, ui::Icon::Warning);
+                EXPECT_EQ(prompter.messages()[0].icon, told ? ui::Icon::Information : ui::Icon::Warning);
             } else {
                 EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
             }
             Leave();
             form = Open(f);
             ASSERT_NE(form, nullptr);
-            EXPECT_EQ(Shown(form, f, row), refused ? before : QString::fromUtf8(f.shown[i]));
+            EXPECT_EQ(Shown(form, f, row), refused ? before : shown);
             Leave();
         }
     }

@@ -61,6 +61,15 @@ QList<std::shared_ptr<model::c68SRUse>> StoredOrder(const model::c67SRUseList& l
     return lines;
 }
 
+// The tab pages, one above the other in the same room whichever is shown. A page whose texts
+// wrap would, while shown, claim the height they take at the width given, and take it from the
+// outcomes above; the pages take the room of the largest instead.
+class TabPages : public QStackedWidget {
+public:
+    using QStackedWidget::QStackedWidget;
+    bool hasHeightForWidth() const override { return false; }
+};
+
 } // namespace
 
 frm562SRUseList::frm562SRUseList(QWidget* parent) : ModalDialog(QStringLiteral("frm562SRUseList"), parent)
@@ -130,7 +139,7 @@ frm562SRUseList::frm562SRUseList(QWidget* parent) : ModalDialog(QStringLiteral("
     left->addWidget(grdOutcomes, 3);
     left->addWidget(TabStrip1);
     // The two pages take the same room, so the outcomes above keep theirs when the tab changes.
-    mPages = new QStackedWidget(this);
+    mPages = new TabPages(this);
     mPages->addWidget(pnlTab1);
     mPages->addWidget(pnlTab2);
     left->addWidget(mPages, 2);
@@ -393,12 +402,8 @@ void frm562SRUseList::lstSRMaster_Click()
     core::Trace(QStringLiteral("lstSRMaster_Click ") + mTypes->itemText(row));
     SaveChanges();
     std::shared_ptr<model::c68SRUse> line;
-    core::SaveAllOrNothing([&] {
-        line = mCurrent->SRUseList().NewSRUse(typeKey);
-        // After older deletions the stored positions may have gaps: the new line goes last.
-        if (line->ItemIndex() != grdSRList->rows())
-            line->SetItemIndex(grdSRList->rows());
-    });
+    // Stored after the highest number the outcome's lines hold, gaps or none: it goes last.
+    core::SaveAllOrNothing([&] { line = mCurrent->SRUseList().NewSRUse(typeKey); });
     {
         core::BusyScope busy;
         grdSRList->addItem(QString());
@@ -467,11 +472,12 @@ void frm562SRUseList::DeleteSRUseRow()
         mCurrent->SRUseList().DeleteSRUse(line->ItemKey());
         core::BusyScope busy;
         grdSRList->removeItem(r);
-        // The lines after it move up one place, on screen and in the file, so a line added
-        // later cannot take a position another line holds.
-        StoreShownOrder();
     });
     core::BusyScope busy;
+    // The lines after it move up one place on screen; their stored numbers stay, the gap among
+    // them keeping the order.
+    for (int row = r; row < grdSRList->rows(); ++row)
+        grdSRList->setText(row, Position, QString::number(row));
     const bool any = grdSRList->rows() > 1;
     if (any) {
         grdSRList->setCellBackColor(grdSRList->row(), Name, grdSRList->row(), Name, kBrightYellow);
@@ -605,16 +611,18 @@ void frm562SRUseList::grdSRList_AfterEdit(int row, int col)
         return;
     if (col == Qty || col == Time) {
         const QString text = grdSRList->text(row, col);
-        if (!SetCount(*line, col, text)) {
+        const bool refused = !SetCount(*line, col, text);
+        if (refused)
+            SetCount(*line, col, QString::number(mBeforeEdit));
+        // The count kept and its cost are on screen before any message about what was typed.
+        grdSRList->setText(row, col, QString::number(col == Qty ? line->Quantity() : line->TimePeriods()));
+        ShowRowCost(*line, row);
+        ShowTotalCost();
+        if (refused)
             ui::MsgBox(costentry::CountMessage(col == Qty ? QStringLiteral("The quantity") : QStringLiteral("The number of periods"),
                                                text),
                        ui::Buttons::OK, ui::Icon::Warning);
-            SetCount(*line, col, QString::number(mBeforeEdit));
-        }
-        grdSRList->setText(row, col, QString::number(col == Qty ? line->Quantity() : line->TimePeriods()));
         SaveChanges();
-        ShowRowCost(*line, row);
-        ShowTotalCost();
         return;
     }
     if (col != Position)

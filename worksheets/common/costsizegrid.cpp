@@ -5,11 +5,14 @@
 #include "model/c35aactable.h"
 #include "model/textnumbers.h"
 #include "platform/grid/grid.h"
+#include "platform/grid/singledecimal.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
 #include "platform/ui/screen.h"
+#include "worksheets/common/numberbox.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace worksheets {
 
@@ -160,19 +163,32 @@ void CostSizeGrid::AfterEdit(int row, int col)
     core::Trace(QStringLiteral("grdCosts_AfterEdit ") + QString::number(row) + QStringLiteral(", ") + QString::number(col));
     if (!mTable || row < kFirstRow || col == From)
         return;
-    float v = 0.0f;
-    if (ReadCellText(mGrid->text(row, col), col == To ? kMaxTopSize : kMaxCost, &v)) {
-        SetCellValue(row - 1, col, v);
-    } else {
-        SetCellValue(row - 1, col, mBeforeEdit);
-        ui::MsgBox(col == To ? QStringLiteral("The fire size must be a number from 0 to 999,999,999 acres.")
-                             : QStringLiteral("The cost per acre must be a number from 0 to 9,999,999 dollars."),
-                   ui::Buttons::OK, ui::Icon::Warning);
-    }
+    const QString text = mGrid->text(row, col);
+    const double max = col == To ? kMaxTopSize : kMaxCost;
+    double typed = 0;
+    const bool number = model::textnum::ReadTypedValue(text, 0.0, max, &typed);
+    // Kept as a Single, as an amount box keeps its amount: a figure that would not read back
+    // to the cent is refused with the nearest ones that would.
+    const bool exact = number && std::fabs(grid::DecimalOfSingle(float(typed)) - typed) < 0.005;
+    SetCellValue(row - 1, col, exact ? float(typed) : mBeforeEdit);
+    // The value kept is on screen, and the next bracket's From follows it, before any message.
     ShowValue(row, col);
     if (col == To && row < kRowCount - 1)
         SetFromValue(row + 1, mTable->TopSize(row - 1));
     emit tableEdited();
+    if (!number) {
+        ui::MsgBox(col == To ? QStringLiteral("The fire size must be a number from 0 to 999,999,999 acres.")
+                             : QStringLiteral("The cost per acre must be a number from 0 to 9,999,999 dollars."),
+                   ui::Buttons::OK, ui::Icon::Warning);
+    } else if (!exact) {
+        const model::textnum::NumberKind kind{.min = 0, .max = max, .single = true,
+                                              .unit = col == To ? "acres" : "dollars"};
+        const bool none = col == To && mBeforeEdit <= 0.0f;
+        RefuseTypedNumber(col == To ? QStringLiteral("The fire size") : QStringLiteral("The cost per acre"),
+                          col == To ? QStringLiteral("fire size") : QStringLiteral("cost per acre"), text,
+                          {model::textnum::Reading::Inexact, typed}, kind,
+                          none ? QString() : model::textnum::PlainNumber(grid::DecimalOfSingle(mBeforeEdit)));
+    }
 }
 
 void CostSizeGrid::EditCancelled(int row, int col)

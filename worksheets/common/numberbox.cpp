@@ -50,8 +50,11 @@ bool NumberBox::commit()
     const Typed typed = read(text);
     if (typed.ok()) {
         // A number held to the range or rounded is shown as it was taken.
-        if (typed.held || typed.rounded)
+        const QString said = tell ? tell(text, typed) : QString();
+        if (typed.held || typed.rounded || !said.isEmpty())
             setText(show(held()));
+        if (!said.isEmpty())
+            ui::MsgBox(said, ui::Buttons::OK, ui::Icon::Information);
         return true;
     }
     take(mBefore);

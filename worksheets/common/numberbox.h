@@ -38,6 +38,9 @@ public:
     std::function<void(double)> take;                               // gives it a value and shows what follows
     std::function<QString(double)> show;                            // the box's text for a value: "#,0"
     std::function<model::textnum::Typed(const QString&)> read;      // ReadNumber with the kind
+    // What the user is told of a text taken ("" for nothing), once the typing ends: a field
+    // that takes a figure it cannot keep as typed says what it keeps.
+    std::function<QString(const QString& text, const model::textnum::Typed&)> tell;
 
     // Judges what was typed since the box was filled or judged last; false when it was refused.
     bool commit();

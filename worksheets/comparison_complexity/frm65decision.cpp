@@ -229,7 +229,9 @@ void frm65Decision::cboAlternatives_Click()
             if (replace)
                 WriteDescription(*alt);
         });
-        ShowTopic();
+        // A description kept as edited stays in the editor as it is, with what typing it can undo.
+        if (replace)
+            ShowTopic();
         return;
     }
     const auto selected = model::GetSelectedAlternative();

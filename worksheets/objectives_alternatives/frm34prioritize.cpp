@@ -320,7 +320,8 @@ void frm34Prioritize::SetPriorityFromMouse(PriorityGrid& g, int row, double frac
     const int p = model::textnum::RoundHalfEven(10.0 * t);
     if (p != int(g.grid->value(row, ColPriority))) {
         g.grid->setText(row, ColPriority, QString::number(p));
-        g.grid->setCellFloodPercent(row, ColBar, 100.0 * t);
+        // The bar shows the priority chosen, not the point pressed.
+        g.grid->setCellFloodPercent(row, ColBar, 10.0 * p);
     }
     node->SetPriority(p);
     ShowPercents(g);

@@ -233,11 +233,27 @@ void frm24ValuesAtRisk::BindNumberBoxes()
 {
     mLoss = new NumberBox(mDamage->lineEdit(), this, model::textnum::kAmountKind, QStringLiteral("The expected loss"),
                           QStringLiteral("amount"));
+    // The loss is shown and counted at three significant digits, as the file gives it back: a
+    // figure the file cannot keep to the dollar is taken all the same, and the user is told what
+    // is kept, never asked for digits that would not show.
     mLoss->read = [](const QString& text) {
-        const model::textnum::Typed typed = model::textnum::ReadNumber(text, model::textnum::kAmountKind);
+        model::textnum::Typed typed = model::textnum::ReadNumber(text, model::textnum::kAmountKind);
         if (typed.reading == model::textnum::Reading::TooSmall)
             return model::textnum::Typed{model::textnum::Reading::Value, 0, true};
+        if (typed.reading == model::textnum::Reading::Inexact)
+            typed.reading = model::textnum::Reading::Value;
         return typed;
+    };
+    mLoss->tell = [this](const QString& text, const model::textnum::Typed& typed) {
+        if (!mCurrent ||
+            model::textnum::ReadNumber(text, model::textnum::kAmountKind).reading != model::textnum::Reading::Inexact)
+            return QString();
+        const QString kept = model::textnum::PlainNumber(grid::DecimalOfSingle(model::textnum::StoredAmount(typed.value)));
+        const QString shown = grid::FormatNumber(mCurrent->PotentialLoss(), kWhole);
+        return QStringLiteral("The expected loss of ") + model::textnum::PlainNumber(typed.value)
+               + QStringLiteral(" cannot be kept exactly: it is kept")
+               + (kept == shown ? QStringLiteral(",") : QStringLiteral(" as ") + kept + QStringLiteral(","))
+               + QStringLiteral(" shown and counted as ") + shown + QStringLiteral(".");
     };
     mLoss->held = [this] { return mCurrent ? mCurrent->PotentialLoss() : 0.0; };
     mLoss->show = [](double v) { return grid::FormatNumber(v, kWhole); };
@@ -453,10 +469,7 @@ void frm24ValuesAtRisk::cmdAddItem_Click()
     mCurrent = model::AddThreatenedItem(QString());
     mGrid->addItem(QString());
     const int row = mGrid->rows() - 1;
-    // The row shows the loss and chance it starts with, as the boxes do.
-    const QStringList cells = model::ValuesAtRiskCells(*mCurrent);
-    for (int c = 0; c < cells.size(); ++c)
-        mGrid->setText(row, c, cells[c]);
+    // The row stays empty until the item is edited: nothing of it is stored yet but its name.
     mGrid->setRowObject(row, mCurrent.get());
     mGrid->setCurrentCell(row, ColItem);
     mName->setFocus(Qt::OtherFocusReason);

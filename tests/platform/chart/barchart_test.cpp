@@ -8,7 +8,9 @@
 #include <QChart>
 #include <QLabel>
 #include <QLegend>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QValueAxis>
 
 #include <gtest/gtest.h>
@@ -153,7 +155,11 @@ TEST(BarChart, AShownChartFilledCellByCellChangesItsAxesOnce)
     const auto* series = qobject_cast<QAbstractBarSeries*>(drawn->series().first());
     ASSERT_EQ(series->count(), 4);
     EXPECT_EQ(series->barSets()[3]->at(11), 116);
-    EXPECT_EQ(categories->categories().value(11), "Alternative 12");
+    // The label as drawn: the axis's rich text, over lines where the room under the bars needs
+    // them (in a chart this small, within words too).
+    QString label = QTextDocumentFragment::fromHtml(categories->categories().value(11)).toPlainText();
+    label.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_EQ(label, "Alternative12");
     EXPECT_GE(values->max(), 119);
     EXPECT_EQ(categoryChanges, 1);
     EXPECT_LE(rangeChanges, 2);   // the range, then rounded out to tidy ticks

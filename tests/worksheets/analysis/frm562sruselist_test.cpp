@@ -74,18 +74,29 @@ protected:
         }
         return names;
     }
-    // The outcome's lines in the order the file keeps them, and their positions 1 to n.
+    // The outcome's lines in the order the file keeps them, no two at one number (a gap left by
+    // a deleted line keeps the order).
     QStringList Stored(int outcomeKey)
     {
         QStringList names;
+        int last = 0;
+        for (const auto& [type, index] : StoredLines(outcomeKey)) {
+            EXPECT_GT(index, last);
+            last = index;
+            names << type;
+        }
+        return names;
+    }
+    // The lines' types and their stored numbers, in the order the file keeps them.
+    QList<std::pair<QString, int>> StoredLines(int outcomeKey)
+    {
+        QList<std::pair<QString, int>> lines;
         auto rs = db().OpenRecordset(
             QStringLiteral("SELECT SRTypeKey, ItemIndex FROM SRUses WHERE OutcomeKey = ? ORDER BY ItemIndex, ItemKey"),
             {outcomeKey});
-        for (int position = 1; !rs->Eof(); rs->MoveNext(), ++position) {
-            EXPECT_EQ(rs->Field(1).toInt(), position);
-            names << model::GetSRType(rs->Field(0).toInt())->ShortName();
-        }
-        return names;
+        for (; !rs->Eof(); rs->MoveNext())
+            lines.append({model::GetSRType(rs->Field(0).toInt())->ShortName(), rs->Field(1).toInt()});
+        return lines;
     }
 
     void ClickType(const QString& longName)
@@ -260,6 +271,46 @@ TEST_F(SRUseListTest, CopyingAnotherListAppendsItsLines)
     EXPECT_EQ(Shown(), order);
 }
 
+// The second tab's page stands where the first's does: choosing it moves neither the tab strip
+// nor the outcomes above it.
+TEST_F(SRUseListTest, TheCopyPageTakesTheRoomOfTheFirstPage)
+{
+    Lines(3, {"T1C", "E3"});
+    Open(1);
+    QTest::qWait(20);
+    const QRect strip = dialog->TabStrip1->geometry();
+    const QRect outcomes = dialog->grdOutcomes->geometry();
+    const QRect page = dialog->pnlTab1->geometry();
+    QTabBar* bar = dialog->TabStrip1->bar();
+    for (int tab : {2, 1, 2}) {
+        SCOPED_TRACE(tab);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        QTest::qWait(20);
+        EXPECT_EQ(dialog->TabStrip1->geometry().top(), strip.top());
+        EXPECT_EQ(dialog->grdOutcomes->geometry().height(), outcomes.height());
+        EXPECT_EQ((tab == 1 ? dialog->pnlTab1 : dialog->pnlTab2)->geometry(), page);
+    }
+}
+
+// A deleted line leaves the stored numbers of the others as they were: the lines after it move
+// up on screen, the gap in the file keeps the order, and a line added later goes after them all.
+TEST_F(SRUseListTest, DeletingALineLeavesTheStoredNumbersOfTheOthers)
+{
+    Lines(3, {"T1C", "T2C", "E3", "DZR"});
+    const int key = Outcome(3)->ItemKey();
+    Open(3);
+    DeleteRow(2);
+    EXPECT_EQ(Shown(), QStringList({"T1C", "E3", "DZR"}));
+    using Line = std::pair<QString, int>;
+    EXPECT_EQ(StoredLines(key), QList<Line>({{"T1C", 1}, {"E3", 3}, {"DZR", 4}}));
+    ClickType("Heavy Helicopter");
+    QTest::keyClick(Editor(*dialog->grdSRList), Qt::Key_Escape);
+    EXPECT_EQ(Shown(), QStringList({"T1C", "E3", "DZR", "H1"}));
+    EXPECT_EQ(StoredLines(key), QList<Line>({{"T1C", 1}, {"E3", 3}, {"DZR", 4}, {"H1", 5}}));
+    Reopen(3);
+    EXPECT_EQ(Shown(), QStringList({"T1C", "E3", "DZR", "H1"}));
+}
+
 // Whatever is typed into the counts and positions, the dialog keeps running, keeps a count
 // it can hold and says why it refuses the rest: a count is a whole number, and a fraction gets
 // the message that says so rather than being cut to one.
@@ -304,6 +355,38 @@ TEST_F(SRUseListTest, HostileCountsAndPositionsAreRefused)
     Reopen(1);
     EXPECT_EQ(dialog->grdSRList->text(1, frm562SRUseList::Qty), "2");
     EXPECT_EQ(dialog->grdSRList->text(1, frm562SRUseList::Time), "0");
+}
+
+// While the message about a refused count is up, the cell and its cost already show the count
+// kept, not the figure typed nor the last number read on the way to it.
+TEST_F(SRUseListTest, ARefusedCountShowsTheCountKeptWhileItsMessageIsUp)
+{
+    Lines(1, {"T1C", "AT"});
+    Open(1);
+    grid::Grid& g = *dialog->grdSRList;
+    const QString cost = g.text(1, frm562SRUseList::LineCost);
+    const QString total = dialog->pnlCost->text();
+    struct Watching : ui::ScriptedPrompter {
+        std::function<void()> seen;
+        ui::Answer ask(const ui::Message& message) override
+        {
+            if (seen)
+                seen();
+            return ScriptedPrompter::ask(message);
+        }
+    } watching;
+    for (const int col : {frm562SRUseList::Qty, frm562SRUseList::Time}) {
+        SCOPED_TRACE(col);
+        QStringList shown;
+        watching.seen = [&] {
+            shown = {g.text(1, col), g.text(1, frm562SRUseList::LineCost), dialog->pnlCost->text()};
+        };
+        Type(g, 1, col, "12.5");
+        ASSERT_EQ(watching.messages().size(), 1);
+        EXPECT_EQ(shown, QStringList({"1", cost, total}));
+        EXPECT_EQ(g.text(1, col), "1");
+        watching.clear();
+    }
 }
 
 // A line that the file does not take keeps the dialog up when it is closed, the line still the

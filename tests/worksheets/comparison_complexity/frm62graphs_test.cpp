@@ -24,6 +24,9 @@
 #include "support/worksheet_fixture.h"
 #include "worksheets/comparison_complexity/registerforms.h"
 
+#include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QTest>
 
@@ -114,6 +117,41 @@ TEST_F(GraphsTest, TheChartsTakeNoTabStop)
         for (QWidget* w : parts)
             EXPECT_FALSE(w->isVisibleTo(form.get()) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
                 << w->metaObject()->className();
+    }
+}
+
+// The chart's own layout cuts no row label shorter: with twelve alternatives each label's
+// seven characters (with four, twenty-one) show whole under its bars, in every chart.
+TEST_F(GraphsTest, EveryRowLabelShowsWholeUnderItsBars)
+{
+    for (const int count : {4, 12}) {
+        SCOPED_TRACE(count);
+        while (model::GetAlternatives().Count() < count)
+            addAlternative({"Direct attack along the ridge-top road system"});
+        open();
+        for (chart::BarChart* c : {form->chtSafety(), form->chtCriteria(), form->chtCosts()}) {
+            SCOPED_TRACE(c->objectName().toStdString());
+            QChart* drawn = c->chart();
+            ASSERT_NE(drawn, nullptr);
+            for (int i = 0; i < 5; ++i)
+                QTest::qWait(20);
+            // What the axis shows, line breaks and blanks aside.
+            const auto bare = [](QString text) {
+                for (const QChar gone : {QChar(' '), QChar(0x2028), QChar(0x200B), QChar('\n')})
+                    text.remove(gone);
+                return text;
+            };
+            QStringList shown;
+            for (const QGraphicsItem* item : drawn->scene()->items())
+                if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item); text && text->isVisible())
+                    shown << bare(text->toPlainText());
+            ASSERT_EQ(c->rowCount(), count);
+            for (int r = 1; r <= count; ++r) {
+                EXPECT_EQ(c->rowLabel(r).size(), 84 / count);
+                EXPECT_TRUE(shown.contains(bare(c->rowLabel(r)))) << c->rowLabel(r).toStdString() << " among "
+                                                                  << shown.join(" | ").toStdString();
+            }
+        }
     }
 }
 

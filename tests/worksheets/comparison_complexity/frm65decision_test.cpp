@@ -315,6 +315,12 @@ TEST_F(DecisionTest, ChoosingAnotherAlternativeAsksBeforeReplacingAnEditedDescri
     EXPECT_EQ(selectedKey(), QString::number(a));
     EXPECT_EQ(storedText(), builtB + " Call the county first.");
     EXPECT_EQ(form->topic()->bodyEditor()->plainText(), builtB + " Call the county first.");
+    // The editor keeps what it can undo: Ctrl+Z takes back the words typed before the question.
+    body->setFocus();
+    for (int i = 0; i < 30 && form->topic()->bodyEditor()->plainText() != builtB; ++i)
+        QTest::keyClick(body, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form->topic()->bodyEditor()->plainText(), builtB);
+    typeAtEnd(" Call the county first.");
 
     // Still the user's text after a reopen: asked again, and Yes replaces it.
     leave();

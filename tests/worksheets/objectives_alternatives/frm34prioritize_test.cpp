@@ -1,6 +1,7 @@
 #include "support/worksheet_fixture.h"
 
 #include "worksheets/objectives_alternatives/frm34prioritize.h"
+#include "worksheets/common/bardrag.h"
 
 #include "support/keeppicture.h"
 #include "support/placedarea.h"
@@ -214,6 +215,23 @@ TEST_F(PrioritizeTest, APressOnTheBarSetsThePriorityInTenths)
     leave();
     EXPECT_EQ(stored("Objectives", issues[0], "Priority").toInt(), 10);
     EXPECT_EQ(stored("Objectives", issues[1], "Priority").toInt(), 0);
+}
+
+// The bar shows the priority chosen, whatever point of it the reading came from: a reading of
+// 44 % gives priority 4 and a bar of 40 %, 46 % gives 5 and 50 %.
+TEST_F(PrioritizeTest, TheBarShowsThePriorityChosenNotThePointPressed)
+{
+    open<frm34Prioritize>();
+    auto* drag = safety().findChild<worksheets::BarDrag*>();
+    ASSERT_NE(drag, nullptr);
+    ASSERT_TRUE(drag->set);
+    safety().setCurrentCell(2, kBar);
+    for (const auto& [reading, priority] : {std::pair{0.44, 4}, std::pair{0.46, 5}, std::pair{0.97, 10}}) {
+        SCOPED_TRACE(reading);
+        drag->set(2, reading);
+        EXPECT_EQ(safety().text(2, kPriority), QString::number(priority));
+        EXPECT_DOUBLE_EQ(safety().cellFloodPercent(2, kBar), 10.0 * priority);
+    }
 }
 
 // Typing: only digits go in, the bar and weights follow each key, and what is left in the

@@ -158,7 +158,9 @@ TEST_F(CostPerAcreTest, HostileValuesNeverCrashNorStoreGarbage)
         {"1e309", CostSizeGrid::To, 10.0f, true},
         {"abc", CostSizeGrid::To, 10.0f, true},
         {"1,2,3", CostSizeGrid::To, 10.0f, true},
-        {"12345678901234567890", CostSizeGrid::To, 123456789.0f, false},   // the editor takes 9 characters
+        // The editor takes 9 characters, and 123,456,789 is no size the file keeps.
+        {"12345678901234567890", CostSizeGrid::To, 10.0f, true},
+        {"123456780", CostSizeGrid::To, 123456780.0f, false},
         {"", CostSizeGrid::To, 0.0f, false},
         {"-5", CostSizeGrid::Cost, 900.0f, true},
         {"1e39", CostSizeGrid::Cost, 900.0f, true},
@@ -178,6 +180,55 @@ TEST_F(CostPerAcreTest, HostileValuesNeverCrashNorStoreGarbage)
         Type(g(), 2, CostSizeGrid::To, "10");
         Type(g(), 2, CostSizeGrid::Cost, "900");
         form->SaveChanges();
+    }
+}
+
+// A size or cost the file cannot keep as typed is refused as the amount boxes refuse one, with
+// the nearest figures it can keep; the value before stays, and is on screen under the message.
+TEST_F(CostPerAcreTest, AFigureTheFileCannotKeepIsRefusedWithTheNearestThatCan)
+{
+    struct Watching : ui::ScriptedPrompter {
+        std::function<void()> seen;
+        ui::Answer ask(const ui::Message& message) override
+        {
+            if (seen)
+                seen();
+            return ScriptedPrompter::ask(message);
+        }
+    } watching;
+    // The size classes' last To, which has no size yet, and the first, which has 10.
+    const struct {
+        int row;
+        int col;
+        const char* typed;
+        const char* said;
+        const char* shown;   // before the message is answered, and after
+    } cases[] = {
+        {10, CostSizeGrid::To, "987654321",
+         "The fire size of 987,654,321 cannot be kept exactly; the nearest amounts that can are 987,654,300 and "
+         "987,654,340.",
+         ""},
+        {2, CostSizeGrid::To, "987654321",
+         "The fire size of 987,654,321 cannot be kept exactly; the nearest amounts that can are 987,654,300 and "
+         "987,654,340.\r\nThe fire size stays 10.",
+         "10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Show();
+        const float before = c.col == CostSizeGrid::To ? Stored(0, c.row - 1).first : Stored(0, c.row - 1).second;
+        QString onScreen;
+        watching.seen = [&] { onScreen = g().text(c.row, c.col); };
+        watching.clear();
+        Type(g(), c.row, c.col, c.typed);
+        ASSERT_EQ(watching.messages().size(), 1);
+        EXPECT_EQ(watching.messages()[0].text.toStdString(), c.said);
+        EXPECT_EQ(watching.messages()[0].icon, ui::Icon::Warning);
+        EXPECT_EQ(g().value(c.row, c.col), QString::fromLatin1(c.shown).toDouble());
+        EXPECT_EQ(onScreen, g().text(c.row, c.col));
+        Revisit();
+        const auto stored = Stored(0, c.row - 1);
+        EXPECT_FLOAT_EQ(c.col == CostSizeGrid::To ? stored.first : stored.second, before);
     }
 }
 

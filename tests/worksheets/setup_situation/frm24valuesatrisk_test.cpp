@@ -132,8 +132,8 @@ TEST_F(ValuesAtRiskTest, AddEditByLabelAndByNumberAndTheTotal)
     ASSERT_NE(form->current(), nullptr);
     const int key = form->current()->ItemKey();
     EXPECT_EQ(grid()->rows(), 2);
-    // The row shows at once what the boxes show, as it will when read back.
-    EXPECT_EQ(row(1), QStringList({"", "0", "50", "0"}));
+    // The row stays empty until the item is edited; the boxes show what it starts with.
+    EXPECT_EQ(row(1), QStringList({"", "", "", ""}));
     EXPECT_EQ(form->cboDamage()->currentText(), "0");
     EXPECT_EQ(form->cboProbability()->currentText(), "Medium (50%)");
     EXPECT_EQ(form->pnlRisk()->text(), "$0");
@@ -287,7 +287,6 @@ TEST_F(ValuesAtRiskTest, ALossThatIsNoAmountIsRefusedAndTheLossBeforeStays)
         {"abc", "The expected loss must be a number of dollars, such as 12,500; \"abc\" is not."},
         {"12abc", "must be a number of dollars"},
         {"1e39", "cannot be more than 999,999,999,999 dollars."},
-        {"99999999999", "of 99,999,999,999 cannot be kept exactly"},
     };
     const std::function<void()> endings[] = {
         [this] { QTest::keyClick(form->cboDamage()->lineEdit(), Qt::Key_Return); },
@@ -322,6 +321,55 @@ TEST_F(ValuesAtRiskTest, ALossThatIsNoAmountIsRefusedAndTheLossBeforeStays)
     EXPECT_TRUE(prompter.messages().isEmpty());
     leave();
     EXPECT_EQ(stored("ValuesAtRisk", key, "PotentialLoss").toDouble(), 7000);
+}
+
+// A loss the file cannot keep to the dollar is taken: it is shown and counted at once as a reopen
+// gives it back, and the user is told what is kept. No message asks for digits that would not show.
+TEST_F(ValuesAtRiskTest, ALossTheFileCannotKeepExactlyIsTakenAndWhatIsKeptIsSaid)
+{
+    const int key = storedItem("Barn", 50000, "Very High (95%)");
+    const struct {
+        const char* typed;
+        const char* said;   // "" for nothing
+        const char* shown;
+        const char* value;
+    } cases[] = {
+        {"12345678901",
+         "The expected loss of 12,345,678,901 cannot be kept exactly: it is kept as 12,345,679,000, shown and "
+         "counted as 12,300,000,000.",
+         "12,300,000,000", "12,000,000,000"},
+        {"12345678000", "", "12,300,000,000", "12,000,000,000"},
+        {"99999999999",
+         "The expected loss of 99,999,999,999 cannot be kept exactly: it is kept, shown and counted as "
+         "100,000,000,000.",
+         "100,000,000,000", "95,000,000,000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        open();
+        prompter.clear();
+        typeInto(form->cboDamage(), "5");
+        typeInto(form->cboDamage(), QString::fromLatin1(c.typed));
+        QTest::keyClick(form->cboDamage()->lineEdit(), Qt::Key_Return);
+        if (*c.said) {
+            ASSERT_EQ(prompter.messages().size(), 1);
+            EXPECT_EQ(prompter.messages()[0].text.toStdString(), c.said);
+            EXPECT_EQ(prompter.messages()[0].icon, ui::Icon::Information);
+        } else {
+            EXPECT_TRUE(prompter.messages().isEmpty());
+        }
+        const QStringList shown{"Barn", c.shown, "95", c.value};
+        EXPECT_EQ(row(1), shown);
+        EXPECT_EQ(form->cboDamage()->currentText(), c.shown);
+        leave();
+        reload();
+        open();
+        EXPECT_EQ(row(1), shown) << "as the reopened file gives it back";
+        EXPECT_EQ(form->cboDamage()->currentText(), c.shown);
+        EXPECT_EQ(float(stored("ValuesAtRisk", key, "PotentialLoss").toDouble()),
+                  float(QString::fromLatin1(c.typed).toDouble()));
+        leave();
+    }
 }
 
 TEST_F(ValuesAtRiskTest, DeleteTakesTheRowAndTheLastLeavesNothingShown)
@@ -394,11 +442,17 @@ TEST_F(ValuesAtRiskTest, ANewItemInheritsNothingFromADeletedOne)
     open();
     QTest::mouseClick(form->cmdAddItem(), Qt::LeftButton);
     ASSERT_EQ(form->current()->ItemKey(), last);
+    EXPECT_EQ(row(2), QStringList({"", "", "", ""}));
     EXPECT_EQ(form->cboDamage()->currentText(), "0");
     EXPECT_EQ(form->cboProbability()->currentText(), "Medium (50%)");
     EXPECT_EQ(form->pnlRisk()->text(), "$0");
     EXPECT_EQ(count("SELECT COUNT(*) FROM ValuesProtected WHERE ItemKey = ?", {last}), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ValuesAtRisk WHERE ItemKey = ?", {last}), 0);
+    // Left unedited while another row is visited, its row stays empty.
+    clickRow(1);
+    clickRow(2);
+    EXPECT_EQ(row(2), QStringList({"", "", "", ""}));
+    EXPECT_EQ(form->pnlTotal()->text(), "$2,500");
     leave();
     reload();
     open();
