@@ -45,6 +45,8 @@ int textSize(const QString& declared);
 // (size n) is cut to its n characters. A value a number field cannot hold reads as Null, and sets
 // unfit when given.
 QVariant fromStorage(sqlite3_stmt* st, int col, FieldType type, bool typed, int size = 0, bool* unfit = nullptr);
+// Whether the stored value is one a field of the type holds (Null is), as fromStorage tells it.
+bool storedFits(sqlite3_stmt* st, int col, FieldType type);
 // A value as a read would give it back, for the edit buffer.
 QVariant normalized(const QVariant& value, FieldType type, const QString& field);
 void bind(sqlite3_stmt* st, int i, const QVariant& v);

@@ -315,6 +315,24 @@ QVariant fromStorage(sqlite3_stmt* st, int col, FieldType type, bool typed, int 
     }
 }
 
+bool storedFits(sqlite3_stmt* st, int col, FieldType type)
+{
+    // Numbers stored as numbers are nearly every value of a file, and are told without a QVariant.
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_NULL:
+        return true;
+    case SQLITE_INTEGER:
+        return fitted(double(sqlite3_column_int64(st, col)), type).has_value();
+    case SQLITE_FLOAT:
+        return fitted(sqlite3_column_double(st, col), type).has_value();
+    default: {
+        bool unfit = false;
+        fromStorage(st, col, type, true, 0, &unfit);
+        return !unfit;
+    }
+    }
+}
+
 QVariant normalized(const QVariant& value, FieldType type, const QString& field)
 {
     const QVariant stored = toStorage(value, type, field);

@@ -279,7 +279,7 @@ QString unreadableValue(sqlite3* db)
         Statement st = prepared(db, all);
         // The same pass sees that each number field holds a number of its type: a value that reads
         // as Null where a number should be would show as 0 in every figure made from it. The
-        // values are in hand after each step, and a number is told from its storage class alone.
+        // values are in hand after each step, and a number stored as one is checked as it is.
         struct NumberField {
             int col;
             FieldType type;
@@ -294,11 +294,7 @@ QString unreadableValue(sqlite3* db)
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
             for (const NumberField& number : numbers) {
-                if (sqlite3_column_type(st.get(), number.col) == SQLITE_NULL)
-                    continue;
-                bool unfit = false;
-                fromStorage(st.get(), number.col, number.type, true, 0, &unfit);
-                if (unfit)
+                if (!storedFits(st.get(), number.col, number.type))
                     return QStringLiteral("Its field %1, which is no number that field can hold.")
                         .arg(describeStored(db, table, QString::fromUtf8(sqlite3_column_name(st.get(), number.col)),
                                             sqlite3_column_int64(st.get(), 0)));
