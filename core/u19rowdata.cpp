@@ -69,7 +69,7 @@ int GetFieldLong(const dao::Recordset& rs, const QString& field)
         return v.toInt();
     const double d = Number(rs, field, v, row);
     if (!(d >= -2147483648.5 && d < 2147483647.5))
-        Unreadable(rs, field, "no whole number in the range of one");
+        Unreadable(rs, field, "beyond the range of a whole number");
     return RoundHalfEven(d);
 }
 

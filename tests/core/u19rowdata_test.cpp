@@ -94,8 +94,8 @@ TEST_F(RowDataTest, ANumberNoFigureCanHoldStopsTheReadWithItsFieldNamed)
         {"D", "nan", Double, 0, "holds the text \"nan\", which is no number that field can hold."},
         {"S", "inf", Single, 0, "holds the text \"inf\", which is no number that field can hold."},
         {"D", 1e300, Single, 0, "holds 1e+300, which is beyond the range of a single-precision number."},
-        {"D", 1e300, Long, 0, "holds 1e+300, which is no whole number in the range of one."},
-        {"D", 2147483647.5, Long, 0, "holds 2147483647.5, which is no whole number in the range of one."},
+        {"D", 1e300, Long, 0, "holds 1e+300, which is beyond the range of a whole number."},
+        {"D", 2147483647.5, Long, 0, "holds 2147483647.5, which is beyond the range of a whole number."},
         {"T", "abc", Long, 0, "holds the text \"abc\", which is not a number."},
         {"T", "", Single, 0, "holds the text \"\", which is not a number."},
         // What reads on.
