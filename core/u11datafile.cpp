@@ -560,7 +560,9 @@ int GetMaxKey(const QString& table, const QString& keyField)
     int key = 0;
     if (rs->RecordCount() >= 1) {
         rs->MoveLast();
-        key = GetFieldLong(*rs, keyField);
+        // A key no Long holds reads as 0 here: the caller that hands out keys tells the user of it.
+        if (!rs->HoldsUnfit(keyField))
+            key = GetFieldLong(*rs, keyField);
     }
     rs->Close();
     return key;

@@ -60,8 +60,11 @@ enum class FieldType { Boolean, Byte, Integer, Long, AutoNumber, Currency, Singl
 
 // How values come back: Boolean -> bool; Byte, Integer, Long, AutoNumber -> int (qint32);
 // Currency, Double -> double; Single -> float; Text, Memo, Date -> QString. A Null stays a null
-// QVariant, distinct from "". A stored number the field's type cannot hold (out of its range,
-// infinite or not a number, as only a file written by something else holds) reads as Null.
+// QVariant, distinct from "". A stored value a number field cannot hold (a number out of its
+// range, infinite or not a number, or a text or blob that reads as no number, as only a file
+// written by something else holds) reads as Null; Recordset::HoldsUnfit tells it from a Null, and
+// the check of every page refuses a file that holds one. A text that reads as a number in range
+// (" 12.5") reads as that number, as Jet converts it.
 // Values written are converted to the column's type; a text that does not read as a number, or
 // a number the type cannot hold, written to a numeric field throws Error (Kind::Generic).
 //
@@ -95,11 +98,13 @@ class Database;
 struct OpenOptions {
     bool exclusive = true;   // hold the file for this open only (a second open gets Kind::Locked)
     bool readOnly = false;
-    // Read every page, and every index against its table, and measure every value, before the
-    // open returns. Without it the open reads the header and the schema only, when the header
+    // Read every page, and every index against its table, and measure every value and see that
+    // every number field holds a number of its type, before the open returns. Without it the open reads the header and the schema only, when the header
     // vouches for the file (its page count kept by its last writer, and the file that long), and
     // CheckEveryPage is left to be called before the file is relied on; until then a value
     // longer than kLongestValue is never read: reading it throws Error (Kind::Foreign) naming it.
+    // A value a number field cannot hold refuses the file with Kind::Foreign, naming its table,
+    // field and row.
     bool checkEveryPage = true;
     // The schema of the files the caller makes. A file whose schema is exactly this one, entry
     // for entry in any order, holds nothing of its own that could run or hide a row id, and is
@@ -266,6 +271,13 @@ public:
     int FieldCount() const;
     QString FieldName(int index) const;
     FieldType FieldTypeOf(const QString& name) const;
+    // Whether the field of the current row holds what its type cannot hold, which Field reads as
+    // Null (see FieldType). Throws as Field does.
+    bool HoldsUnfit(const QString& name) const;
+    // The field of the current row for a message: its table and name, the row's key and what the
+    // file stores there ("Outcomes.FireSize, in the row with ItemKey 11, holds 1e+308"); the
+    // field's name alone where the row is no single table's.
+    QString Described(const QString& name) const;
     void SetField(const QString& name, const QVariant& value);   // only between AddNew/Edit and Update
 
     // Table recordsets only.

@@ -42,8 +42,11 @@ QVariant toStorage(const QVariant& value, FieldType type, const QString& field);
 // The characters a Text(n) field holds: n; 0 for every other declared type.
 int textSize(const QString& declared);
 // A stored value as the program sees it, by the column's Jet type; a text of a Text(n) field
-// (size n) is cut to its n characters.
-QVariant fromStorage(sqlite3_stmt* st, int col, FieldType type, bool typed, int size = 0);
+// (size n) is cut to its n characters. A value a number field cannot hold reads as Null, and sets
+// unfit when given.
+QVariant fromStorage(sqlite3_stmt* st, int col, FieldType type, bool typed, int size = 0, bool* unfit = nullptr);
+// Whether the stored value is one a field of the type holds (Null is), as fromStorage tells it.
+bool storedFits(sqlite3_stmt* st, int col, FieldType type);
 // A value as a read would give it back, for the edit buffer.
 QVariant normalized(const QVariant& value, FieldType type, const QString& field);
 void bind(sqlite3_stmt* st, int i, const QVariant& v);
@@ -57,8 +60,12 @@ void harden(sqlite3* db);
 QString foreignSchema(sqlite3* db);
 // Whether the file's schema is exactly the given one (OpenOptions::ownSchema).
 bool schemaIs(sqlite3* db, std::span<const SchemaEntry> schema);
-// The first value longer than kLongestValue, as a sentence for the user; empty when none.
-QString oversizedValue(sqlite3* db);
+// The first value longer than kLongestValue, or the first that a number field cannot hold, as a
+// sentence for the user; empty when none.
+QString unreadableValue(sqlite3* db);
+// A field of a row for a message: "Outcomes.FireSize, in the row with ItemKey 11, holds 1e+308",
+// read from the file as stored.
+QString describeStored(sqlite3* db, const QString& table, const QString& column, qint64 rowid);
 
 } // namespace detail
 

@@ -252,7 +252,7 @@ QString storedText(sqlite3_stmt* st, int col, int size)
 
 } // namespace
 
-QVariant fromStorage(sqlite3_stmt* st, int col, FieldType type, bool typed, int size)
+QVariant fromStorage(sqlite3_stmt* st, int col, FieldType type, bool typed, int size, bool* unfit)
 {
     const int storage = sqlite3_column_type(st, col);
     if (storage == SQLITE_NULL)
@@ -282,15 +282,26 @@ QVariant fromStorage(sqlite3_stmt* st, int col, FieldType type, bool typed, int 
     } else if (storage == SQLITE_FLOAT) {
         number = sqlite3_column_double(st, col);
     } else {
-        // Text in a numeric column: only a file written by something else puts it there.
+        // Text in a numeric column: only a file written by something else puts it there. Where it
+        // reads as a number, it is that number, as Jet converts it; a blob is never one.
         bool ok = false;
-        number = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col))).trimmed().toDouble(&ok);
-        if (!ok)
+        if (storage == SQLITE_TEXT)
+            number = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                                       sqlite3_column_bytes(st, col))
+                         .trimmed()
+                         .toDouble(&ok);
+        if (!ok) {
+            if (unfit)
+                *unfit = true;
             return {};
+        }
     }
     const std::optional<double> held = fitted(number, type);
-    if (!held)
+    if (!held) {
+        if (unfit)
+            *unfit = true;
         return {};
+    }
     switch (type) {
     case FieldType::Boolean:
         return QVariant(*held != 0);
@@ -301,6 +312,24 @@ QVariant fromStorage(sqlite3_stmt* st, int col, FieldType type, bool typed, int 
         return QVariant(float(*held));
     default:
         return QVariant(int(*held));
+    }
+}
+
+bool storedFits(sqlite3_stmt* st, int col, FieldType type)
+{
+    // Numbers stored as numbers are nearly every value of a file, and are told without a QVariant.
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_NULL:
+        return true;
+    case SQLITE_INTEGER:
+        return fitted(double(sqlite3_column_int64(st, col)), type).has_value();
+    case SQLITE_FLOAT:
+        return fitted(sqlite3_column_double(st, col), type).has_value();
+    default: {
+        bool unfit = false;
+        fromStorage(st, col, type, true, 0, &unfit);
+        return !unfit;
+    }
     }
 }
 

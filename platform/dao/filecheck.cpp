@@ -1,8 +1,11 @@
-// What a file is checked for before anything reads its rows: that nothing it stores runs, and
-// that no value in it is too long to read.
+// What a file is checked for before anything reads its rows: that nothing it stores runs, that
+// no value in it is too long to read, and that every number field holds a number of its type.
 
 #include "platform/dao/engine.h"
 
+#include <QLocale>
+
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -214,7 +217,51 @@ QString oversizedValueIn(sqlite3* db, const QString& table)
 
 } // namespace
 
-QString oversizedValue(sqlite3* db)
+QString describeStored(sqlite3* db, const QString& table, const QString& column, qint64 rowid)
+{
+    QStringList key;
+    {
+        const QString info = QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk");
+        Statement st = prepared(db, info);
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(st.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        while (nextRow(db, st.get(), info))
+            key << text(st.get(), 0);
+    }
+    QStringList selected{quoted(column)};
+    for (const QString& field : key)
+        selected << quoted(field);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?").arg(selected.join(QLatin1String(", ")), quoted(table));
+    Statement st = prepared(db, sql);
+    sqlite3_bind_int64(st.get(), 1, rowid);
+    const QString field = QStringLiteral("%1.%2").arg(shown(table), shown(column));
+    if (!nextRow(db, st.get(), sql))
+        return field;
+    // As the file stores it: a number in full, a text quoted.
+    const auto stored = [&](int col, bool key) -> QString {
+        switch (sqlite3_column_type(st.get(), col)) {
+        case SQLITE_NULL: return QStringLiteral("nothing");
+        case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(st.get(), col));
+        case SQLITE_FLOAT: {
+            const double number = sqlite3_column_double(st.get(), col);
+            if (std::isinf(number))
+                return number > 0 ? QStringLiteral("infinity") : QStringLiteral("minus infinity");
+            return QString::number(number, 'g', QLocale::FloatingPointShortest);
+        }
+        case SQLITE_TEXT:
+            return (key ? QStringLiteral("\"%1\"") : QStringLiteral("the text \"%1\"")).arg(shown(text(st.get(), col)));
+        default: return QStringLiteral("%L1 bytes of binary data").arg(sqlite3_column_bytes(st.get(), col));
+        }
+    };
+    QStringList keyed;
+    for (int i = 0; i < key.size(); ++i)
+        keyed << QStringLiteral("%1 %2").arg(shown(key[i]), stored(i + 1, true));
+    const QString row = keyed.isEmpty() ? QStringLiteral("in its row %1").arg(rowid)
+                                         : QStringLiteral("in the row with %1").arg(keyed.join(QLatin1String(" and ")));
+    return QStringLiteral("%1, %2, holds %3").arg(field, row, stored(0, false));
+}
+
+QString unreadableValue(sqlite3* db)
 {
     // Measuring every text and blob of a large analysis on its own took longer than the rest of
     // the open together. Read under the engine's length limit instead, a table is one plain pass,
@@ -228,10 +275,30 @@ QString oversizedValue(sqlite3* db)
         ~Restore() { sqlite3_limit(db, SQLITE_LIMIT_LENGTH, limit); }
     } restore{db, before};
     for (const QString& table : userTables(db)) {
-        const QString all = QStringLiteral("SELECT * FROM %1").arg(quoted(table));
+        const QString all = QStringLiteral("SELECT _rowid_, * FROM %1").arg(quoted(table));
         Statement st = prepared(db, all);
+        // The same pass sees that each number field holds a number of its type: a value that reads
+        // as Null where a number should be would show as 0 in every figure made from it. The
+        // values are in hand after each step, and a number stored as one is checked as it is.
+        struct NumberField {
+            int col;
+            FieldType type;
+        };
+        std::vector<NumberField> numbers;
+        for (int col = 1; col < sqlite3_column_count(st.get()); ++col) {
+            const char* declared = sqlite3_column_decltype(st.get(), col);
+            const FieldType type = declared ? TypeFromDeclared(QString::fromUtf8(declared)) : FieldType::Memo;
+            if (type != FieldType::Text && type != FieldType::Memo && type != FieldType::Date)
+                numbers.push_back({col, type});
+        }
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            for (const NumberField& number : numbers) {
+                if (!storedFits(st.get(), number.col, number.type))
+                    return QStringLiteral("Its field %1, which is no number that field can hold.")
+                        .arg(describeStored(db, table, QString::fromUtf8(sqlite3_column_name(st.get(), number.col)),
+                                            sqlite3_column_int64(st.get(), 0)));
+            }
         }
         if (rc == SQLITE_TOOBIG) {
             sqlite3_limit(db, SQLITE_LIMIT_LENGTH, before);

@@ -38,8 +38,12 @@ void Recordset::Impl::runQuery(const QString& sql, const QVariantList& params)
     const int n = sqlite3_column_count(st);
     width = n - first;
     for (; rc == SQLITE_ROW; rc = d.step(st, sql)) {
-        for (int i = first; i < n; ++i)
-            cells.push_back(fromStorage(st, i, columns[i - first].type, typed[i - first], columns[i - first].size));
+        for (int i = first; i < n; ++i) {
+            bool unfit = false;
+            cells.push_back(fromStorage(st, i, columns[i - first].type, typed[i - first], columns[i - first].size, &unfit));
+            if (unfit)
+                unfitCells.push_back(cells.size() - 1);
+        }
         ++rowCount;
         if (withRowid)
             rowids.push_back(sqlite3_column_int64(st, 0));

@@ -88,10 +88,17 @@ void Recordset::Impl::Update()
             const QString sql2 = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QLatin1String(", ")), quoted(table));
             sqlite3_stmt* st = d.prepare(sql2);
             sqlite3_bind_int64(st, 1, id);
+            std::vector<int> unfitFields;
             if (d.step(st, sql2) == SQLITE_ROW)
-                for (int i = 0; i < int(columns.size()); ++i)
-                    row << fromStorage(st, i, columns[i].type, typed[i], columns[i].size);
+                for (int i = 0; i < int(columns.size()); ++i) {
+                    bool unfit = false;
+                    row << fromStorage(st, i, columns[i].type, typed[i], columns[i].size, &unfit);
+                    if (unfit)
+                        unfitFields.push_back(i);
+                }
             sqlite3_reset(st);
+            for (const int i : unfitFields)
+                unfitCells.push_back(cells.size() + size_t(i));
             for (int i = 0; i < width; ++i)
                 cells.push_back(i < row.size() ? row[i] : QVariant());
             ++rowCount;
@@ -106,8 +113,14 @@ void Recordset::Impl::Update()
             params << rowid;
             d.run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(table), sets.join(QLatin1String(", "))),
                   params);
-            if (!isTable)
+            if (!isTable) {
                 std::copy(buffer.cbegin(), buffer.cend(), rowAt(index));
+                // A field written holds what was written.
+                const size_t row = size_t(index) * size_t(width);
+                std::erase_if(unfitCells, [&](size_t cell) {
+                    return cell >= row && cell < row + size_t(width) && dirty[cell - row];
+                });
+            }
         }
         cancel();
     }
@@ -129,6 +142,11 @@ void Recordset::Impl::Delete()
         afterDeleted = index + 1;
     } else {
         cells.erase(cells.begin() + ptrdiff_t(index) * width, cells.begin() + ptrdiff_t(index + 1) * width);
+        const size_t row = size_t(index) * size_t(width);
+        std::erase_if(unfitCells, [&](size_t cell) { return cell >= row && cell < row + size_t(width); });
+        for (size_t& cell : unfitCells)
+            if (cell >= row)
+                cell -= size_t(width);
         --rowCount;
         rowids.erase(rowids.begin() + index);
     }

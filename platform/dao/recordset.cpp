@@ -3,6 +3,8 @@
 
 #include "platform/dao/recordsetimpl.h"
 
+#include <algorithm>
+
 namespace dao {
 
 Recordset::Recordset() : d(std::make_unique<Impl>()) {}
@@ -76,6 +78,30 @@ QString Recordset::FieldName(int index) const
 }
 
 FieldType Recordset::FieldTypeOf(const QString& name) const { return d->columns[d->fieldIndex(name)].type; }
+bool Recordset::HoldsUnfit(const QString& name) const { return d->holdsUnfit(d->fieldIndex(name)); }
+QString Recordset::Described(const QString& name) const { return d->described(d->fieldIndex(name)); }
+
+bool Recordset::Impl::holdsUnfit(int i)
+{
+    values();   // the current row as read, or why there is none
+    if (mode == Mode::Add || (mode == Mode::Edit && dirty[size_t(i)]))
+        return false;   // what the buffer holds was set, not read
+    if (isTable)
+        return std::find(currentUnfit.cbegin(), currentUnfit.cend(), i) != currentUnfit.cend();
+    return std::binary_search(unfitCells.cbegin(), unfitCells.cend(), size_t(index) * size_t(width) + size_t(i));
+}
+
+QString Recordset::Impl::described(int i)
+{
+    values();
+    const QString column = isTable ? columns[size_t(i)].name : origin[size_t(i)];
+    const qint64 id = isTable ? rowid : (updatable && index < int(rowids.size()) ? rowids[size_t(index)] : -1);
+    if (column.isEmpty() || id < 0 || table.isEmpty())
+        return columns[size_t(i)].name;
+    Database::Impl& d = database();
+    d.settle();   // a check of every page under way has the connection to itself until it is done
+    return detail::describeStored(d.db, table, column, id);
+}
 void Recordset::SetField(const QString& name, const QVariant& value) { d->SetField(name, value); }
 void Recordset::AddNew() { d->AddNew(); }
 void Recordset::Edit() { d->Edit(); }

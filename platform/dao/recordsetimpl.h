@@ -47,6 +47,9 @@ struct Recordset::Impl {
     const QVariant* rowAt(int r) const { return cells.data() + size_t(r) * size_t(width); }
     QVariant* rowAt(int r) { return cells.data() + size_t(r) * size_t(width); }
     std::vector<qint64> rowids;
+    // The cells, by their place in cells, that hold what their field's type cannot hold (read as
+    // Null); ascending, and empty but in a file that something else wrote.
+    std::vector<size_t> unfitCells;
 
     State state = State::Start;
     int index = -1;                // position in keys or rows; -1 when not yet known
@@ -65,6 +68,7 @@ struct Recordset::Impl {
     QSet<qint64> passed;
 
     QVariantList current;
+    std::vector<int> currentUnfit;   // the fields of current that hold what their type cannot
     qint64 currentRowid = -1;
     int currentChanges = -1;
 
@@ -151,6 +155,10 @@ struct Recordset::Impl {
     // A query's rows, read at once, and the shape of its text.
     void runQuery(const QString& sql, const QVariantList& params);
     static Database::Impl::QueryShape shapeOf(Database::Impl& d, const QString& sql);
+
+    // The current row's field, as read, for HoldsUnfit and Described.
+    bool holdsUnfit(int i);
+    QString described(int i);
 
     // Adding, editing and deleting rows.
     void requireUpdatable() const;

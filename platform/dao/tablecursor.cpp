@@ -292,8 +292,13 @@ const QVariant* Recordset::Impl::values()
         }
         throw Error(Error::Kind::NoCurrentRecord, QStringLiteral("No current record."));
     }
-    for (int i = 0; i < int(columns.size()); ++i)
-        current << fromStorage(st, i, columns[i].type, true, columns[i].size);
+    currentUnfit.clear();
+    for (int i = 0; i < int(columns.size()); ++i) {
+        bool unfit = false;
+        current << fromStorage(st, i, columns[i].type, true, columns[i].size, &unfit);
+        if (unfit)
+            currentUnfit.push_back(i);
+    }
     sqlite3_reset(st);
     currentRowid = rowid;
     currentChanges = sqlite3_total_changes(d.db);
@@ -341,8 +346,13 @@ void Recordset::Impl::Seek(const QVariantList& values)
         state = State::Row;
         noMatch = false;
         current.clear();
-        for (int i = 0; i < int(columns.size()); ++i)
-            current << fromStorage(st, i + 1, columns[i].type, true, columns[i].size);
+        currentUnfit.clear();
+        for (int i = 0; i < int(columns.size()); ++i) {
+            bool unfit = false;
+            current << fromStorage(st, i + 1, columns[i].type, true, columns[i].size, &unfit);
+            if (unfit)
+                currentUnfit.push_back(i);
+        }
         currentRowid = rowid;
         currentChanges = sqlite3_total_changes(d.db);
     }

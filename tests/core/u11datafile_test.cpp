@@ -290,6 +290,60 @@ TEST_F(OpenDatafileTest, AValueLongerThanAnyFieldHoldsIsRefusedUntouched)
     }
 }
 
+// A number field holding what no number of its type is (the sizes, costs and shares of an
+// analysis would read as 0 on every screen) is named, and the file refused as it was, whether the
+// open reads every page at once or after the window is up.
+TEST_F(OpenDatafileTest, ANumberNoFieldCanHoldIsRefusedUntouched)
+{
+    const struct {
+        const char* sql;
+        const char* told;   // the middle line of the message; "" where the file opens
+    } cases[] = {
+        {"UPDATE Outcomes SET FireSize = 1e308 WHERE ItemKey = 11",
+         "Its field Outcomes.FireSize, in the row with ItemKey 11, holds 1e+308, which is no number that field can hold."},
+        {"UPDATE Outcomes SET AdjustedCost = 9223372036854775807 WHERE ItemKey = 11",
+         "Its field Outcomes.AdjustedCost, in the row with ItemKey 11, holds 9223372036854775807, which is no number "
+         "that field can hold."},
+        {"UPDATE Outcomes SET DailyContainCost = 9e999 WHERE ItemKey = 11",
+         "Its field Outcomes.DailyContainCost, in the row with ItemKey 11, holds infinity, which is no number that "
+         "field can hold."},
+        {"UPDATE Outcomes SET ContainTime = 'two' WHERE ItemKey = 11",
+         "Its field Outcomes.ContainTime, in the row with ItemKey 11, holds the text \"two\", which is no number that "
+         "field can hold."},
+        {"UPDATE ValuesAtRisk SET Probability = x'0102' WHERE ItemKey = 300",
+         "Its field ValuesAtRisk.Probability, in the row with ItemKey 300, holds 2 bytes of binary data, which is no "
+         "number that field can hold."},
+        {"UPDATE Outcomes SET FireSize = ' 12.5', ContainTime = '3' WHERE ItemKey = 11", ""},
+        {"UPDATE Outcomes SET FireSize = NULL WHERE ItemKey = 11", ""},
+    };
+    for (const bool later : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(later ? "pages read later: " : "") + c.sql);
+            const QString path = dataFile("odd.tlm");
+            Sql(path, "INSERT INTO Outcomes (ItemKey, ParentKey, ChildIndex, FireSize) VALUES (11, 297, 1, 500); "
+                      "INSERT INTO ValuesAtRisk (ItemKey, PotentialLoss, Probability) VALUES (300, 1000, 95)");
+            Sql(path, c.sql);
+            if (!*c.told) {
+                EXPECT_TRUE(core::OpenDatafile(path, later));
+                EXPECT_TRUE(core::CheckOpenedFileWhole());
+                core::CloseDatafile();
+                continue;
+            }
+            const QByteArray before = Bytes(path);
+            prompter.clear();
+            // Read later, the pages are read before anything is written or shown from the file.
+            EXPECT_FALSE(core::OpenDatafile(path, later) && core::CheckOpenedFileWhole());
+            EXPECT_EQ(core::gDatabase(), nullptr);
+            EXPECT_EQ(Bytes(path), before);
+            ASSERT_EQ(prompter.messages().size(), 1);
+            EXPECT_EQ(prompter.messages().at(0).text.toStdString(),
+                      QString("The file does not appear to be a Tolmar Rude file.\r\n%1\r\nIt cannot be opened.")
+                          .arg(c.told)
+                          .toStdString());
+        }
+    }
+}
+
 // Opening writes to the file (its name, a conversion, the edition): on a full disk it is closed
 // again and unlocked, the user told why, and nothing in it changed.
 TEST_F(OpenDatafileTest, AFullDiskAtOpenLeavesTheFileClosedUnlockedAndAsItWas)

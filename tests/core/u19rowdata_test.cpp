@@ -2,6 +2,9 @@
 
 #include "core/u19rowdata.h"
 
+#include <array>
+#include <limits>
+
 namespace {
 
 class RowDataTest : public DatafileFixture {
@@ -66,6 +69,83 @@ TEST_F(RowDataTest, UnknownFieldOnARowIsAnError)
     auto values = db().OpenTable("ValuesAtRisk");
     values->Seek(1);
     EXPECT_THROW(core::GetFieldText(*values, "NoSuchField"), dao::Error);
+}
+
+// A value that is no number of the kind asked for stops the read with its table, field and row
+// named, where it once read as 0; Null stays 0, and a text that reads as a number is that number.
+TEST_F(RowDataTest, ANumberNoFigureCanHoldStopsTheReadWithItsFieldNamed)
+{
+    enum Reader { Long, Single, Double };
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* column;
+        QVariant stored;       // bound as is, past the engine's conversions
+        Reader reader;
+        double expected;       // where the read goes ahead
+        const char* told;      // what the message says the field holds; null where the read goes ahead
+    } cases[] = {
+        {"L", "two", Long, 0, "holds the text \"two\", which is no number that field can hold."},
+        {"L", QByteArray("\x01\x02", 2), Long, 0, "holds 2 bytes of binary data, which is no number that field can hold."},
+        {"L", std::numeric_limits<qint64>::max(), Long, 0, "holds 9223372036854775807, which is no number that field can hold."},
+        {"C", std::numeric_limits<qint64>::max(), Double, 0, "holds 9223372036854775807, which is no number that field can hold."},
+        {"S", 1e308, Single, 0, "holds 1e+308, which is no number that field can hold."},
+        {"D", inf, Double, 0, "holds infinity, which is no number that field can hold."},
+        {"D", -inf, Single, 0, "holds minus infinity, which is no number that field can hold."},
+        {"D", "nan", Double, 0, "holds the text \"nan\", which is no number that field can hold."},
+        {"S", "inf", Single, 0, "holds the text \"inf\", which is no number that field can hold."},
+        {"D", 1e300, Single, 0, "holds 1e+300, which is beyond the range of a single-precision number."},
+        {"D", 1e300, Long, 0, "holds 1e+300, which is beyond the range of a whole number."},
+        {"D", 2147483647.5, Long, 0, "holds 2147483647.5, which is beyond the range of a whole number."},
+        {"T", "abc", Long, 0, "holds the text \"abc\", which is not a number."},
+        {"T", "", Single, 0, "holds the text \"\", which is not a number."},
+        // What reads on.
+        {"L", QVariant(), Long, 0, nullptr},
+        {"S", QVariant(), Single, 0, nullptr},
+        {"D", QVariant(), Double, 0, nullptr},
+        {"L", 2147483647, Long, 2147483647, nullptr},
+        {"L", " 42 ", Long, 42, nullptr},
+        {"S", " 12.5", Single, 12.5, nullptr},
+        {"T", "12", Long, 12, nullptr},
+        {"D", -2147483648.5, Long, -2147483648.0, nullptr},
+        {"D", 1e300, Double, 1e300, nullptr},
+        {"C", 1500.5, Long, 1500, nullptr},
+        {"S", 3.4e38, Single, double(3.4e38f), nullptr},
+    };
+    db().Execute("CREATE TABLE Odd (Id LONG INTEGER, L LONG INTEGER, S SINGLE REAL, D DOUBLE REAL, "
+                 "C CURRENCY INTEGER, T MEMO TEXT, PRIMARY KEY (Id))");
+    int id = 0;
+    for (const auto& c : cases)
+        db().Execute(QString("INSERT INTO Odd (Id, %1) VALUES (?, ?)").arg(c.column), {++id, c.stored});
+
+    const auto read = [](const dao::Recordset& rs, const char* column, Reader reader) -> double {
+        switch (reader) {
+        case Long: return core::GetFieldLong(rs, column);
+        case Single: return core::GetFieldSingle(rs, column);
+        case Double: return core::GetFieldDouble(rs, column);
+        }
+        return 0;
+    };
+    auto table = db().OpenTable("Odd");
+    id = 0;
+    for (const auto& c : cases) {
+        ++id;
+        SCOPED_TRACE(QString("%1 = %2, read %3").arg(c.column, c.stored.toString()).arg(int(c.reader)).toStdString());
+        table->Seek(id);
+        auto query = db().OpenRecordset("SELECT * FROM Odd WHERE Id = ?", {id});
+        for (const dao::Recordset* rs : std::array<const dao::Recordset*, 2>{table.get(), query.get()}) {
+            if (!c.told) {
+                EXPECT_EQ(read(*rs, c.column, c.reader), c.expected);
+                continue;
+            }
+            try {
+                read(*rs, c.column, c.reader);
+                ADD_FAILURE() << "read as a number";
+            } catch (const dao::Error& e) {
+                EXPECT_EQ(e.kind(), dao::Error::Kind::Foreign);
+                EXPECT_EQ(e.message().toStdString(), QString("Its field Odd.%1, in the row with Id %2, %3").arg(c.column).arg(id).arg(c.told).toStdString());
+            }
+        }
+    }
 }
 
 } // namespace

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 QByteArray Digest(const QString& path)
@@ -102,38 +105,66 @@ TEST_F(DamagedFiles, StrangeValuesInAnyColumnNeverCrashTheComparison)
     const QVariant values[] = {QVariant(), QStringLiteral("abc"), 0, -1, 1e12, 2147483647,
                                1e300, -1e300, QStringLiteral("inf"), QStringLiteral("-inf"),
                                QStringLiteral("nan"), 1e39, 9223372036854775808.0 /* 2^63 */};
-    // A damaged property row leaves the file without a format it knows, so it is refused; any
-    // other damaged column still opens and computes.
-    const auto expected = [](const QString& table) { return table == "Properties" ? Outcome::Refused : Outcome::Computed; };
+    // Whether a field of the type holds the value: a number within the type's range (the texts
+    // above are no numbers); a text field holds any.
+    const auto holds = [](dao::FieldType type, const QVariant& value) {
+        if (value.isNull() || type == dao::FieldType::Text || type == dao::FieldType::Memo || type == dao::FieldType::Date)
+            return true;
+        if (value.typeId() == QMetaType::QString)
+            return false;
+        const double d = std::fabs(value.toDouble());
+        switch (type) {
+        case dao::FieldType::Boolean: return true;
+        case dao::FieldType::Byte: return value.toDouble() >= 0 && d <= 255;
+        case dao::FieldType::Integer: return d <= 32767;
+        case dao::FieldType::Currency: return d <= 922337203685477.5807;
+        case dao::FieldType::Single: return d <= double(std::numeric_limits<float>::max());
+        case dao::FieldType::Double: return true;
+        default: return d <= 2147483647;
+        }
+    };
+    // A damaged property row leaves the file without a format it knows, so it is refused, and so
+    // is a file holding a value no number field holds, with the field named; any other damaged
+    // column still opens and computes.
     QMap<Outcome, int> counted;
+    int unfitValues = 0;
     for (const char* table : tables) {
-        QStringList fields;
+        QList<dao::FieldDef> fields;
         {
             auto db = dao::Database::Open(sAnalysis, {false, true});
-            for (const auto& f : db->Fields(table))
-                fields << f.name;
+            fields = db->Fields(table);
         }
-        for (const QString& field : fields) {
+        for (const dao::FieldDef& def : fields) {
+            const QString& field = def.name;
             for (const QVariant& value : values) {
                 SCOPED_TRACE(QStringLiteral("%1.%2 = %3").arg(table, field, value.toString()).toStdString());
                 const QString path = copy(QStringLiteral("values.tlm"));
+                int changed = 0;   // an empty table holds no value after all
                 try {
                     // Written past the engine's type checks, as a foreign program would.
                     auto db = dao::Database::Open(path);
-                    db->Execute(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?").arg(table, field), {value});
+                    changed = db->Execute(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?").arg(table, field), {value});
                 } catch (const dao::Error&) {
                     continue;   // a key no file can hold (a null or repeated key)
                 }
                 const Result result = OpenAndCompute(path);
-                EXPECT_EQ(result.outcome, expected(QString::fromLatin1(table)))
+                const bool unfit = changed > 0 && !holds(def.type, value);
+                EXPECT_EQ(result.outcome, table == QLatin1String("Properties") || unfit ? Outcome::Refused : Outcome::Computed)
                     << Name(result.outcome) << ": " << result.error.toStdString();
+                if (unfit && table != QLatin1String("Properties")) {
+                    EXPECT_TRUE(result.error.contains(QStringLiteral("Its field %1.%2, ").arg(table, field)))
+                        << result.error.toStdString();
+                }
                 ++counted[result.outcome];
+                unfitValues += unfit;
             }
         }
     }
     // Enough copies were opened for the test to mean something, with those skipped above.
     EXPECT_GT(counted[Outcome::Computed], 300);
-    EXPECT_EQ(counted[Outcome::Refused], int(std::size(values)));   // Properties.Value, each value
+    // Properties.Value, each value, and each value no number field holds.
+    EXPECT_GT(unfitValues, 300);
+    EXPECT_EQ(counted[Outcome::Refused], int(std::size(values)) + unfitValues);
 }
 
 TEST_F(DamagedFiles, MissingTablesAndRowsNeverCrashTheComparison)

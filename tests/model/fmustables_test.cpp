@@ -76,6 +76,13 @@ TEST(ModelWithoutFile, CallsAreRefusedWithAnErrorNotACrash)
 class FMUTables : public ModelTablesFixture {
 protected:
     // Every cell of the whole fire's tables is what a seek for its row reads.
+    // What a seek for the row reads, a value no number field holds as 0 (the open refuses a file
+    // that holds one; the model's reads take it as 0 when it is written in under them).
+    static float seekRead(const dao::Recordset& rs, const QString& field)
+    {
+        return !rs.NoMatch() && rs.HoldsUnfit(field) ? 0.0f : core::GetFieldSingle(rs, field);
+    }
+
     void expectCellsAsSeeksReadThem()
     {
         auto nvc = db().OpenTable("NVCPerAcre");
@@ -83,7 +90,7 @@ protected:
         for (int r = 1; r <= kNVCResourceCount; ++r) {
             nvc->Seek(0, r);
             for (int i = 1; i <= kFILCount; ++i)
-                EXPECT_EQ(GetNVCTable(0)->NVCCellValue(r, i), core::GetFieldSingle(*nvc, QStringLiteral("FIL%1").arg(i)))
+                EXPECT_EQ(GetNVCTable(0)->NVCCellValue(r, i), seekRead(*nvc, QStringLiteral("FIL%1").arg(i)))
                     << "resource " << r << " level " << i;
         }
         nvc->Close();
@@ -91,8 +98,8 @@ protected:
         aac->SetIndex("PrimaryKey");
         for (int s = 1; s <= kCostBracketCount; ++s) {
             aac->Seek(0, s);
-            EXPECT_EQ(GetAACTable(0)->TopSize(s), core::GetFieldSingle(*aac, "TopSize")) << "bracket " << s;
-            EXPECT_EQ(GetAACTable(0)->Cost(s), core::GetFieldSingle(*aac, "Cost")) << "bracket " << s;
+            EXPECT_EQ(GetAACTable(0)->TopSize(s), seekRead(*aac, "TopSize")) << "bracket " << s;
+            EXPECT_EQ(GetAACTable(0)->Cost(s), seekRead(*aac, "Cost")) << "bracket " << s;
         }
         aac->Close();
     }

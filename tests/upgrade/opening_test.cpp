@@ -214,6 +214,58 @@ TEST_F(OpeningOldFiles, AFailedConversionOpensNothingAndChangesNothing)
     }
 }
 
+// A value that is no number of its field's type, in an old file, is named, and the file is
+// refused before anything is asked or written: converted, it would point at an outcome that does
+// not exist, cost $0, keep an old key or lose a topic.
+TEST_F(OpeningOldFiles, ANumberNoFieldCanHoldRefusesTheFileAsItWas)
+{
+    const struct {
+        const char* format;
+        const char* damage;
+        const char* told;   // the middle line of the message
+    } cases[] = {
+        {"4.00.00", "UPDATE Outcomes SET OutcomeNumber = 'two' WHERE AlternativeKey = 1 AND OutcomeNumber = 2",
+         "Its field Outcomes.OutcomeNumber, in the row with AlternativeKey 1 and OutcomeNumber \"two\", holds the text "
+         "\"two\", which is no number that field can hold."},
+        {"4.00.00", "UPDATE Outcomes SET SuppressionCosts = 'lots' WHERE AlternativeKey = 297",
+         "Its field Outcomes.SuppressionCosts, in the row with AlternativeKey 297 and OutcomeNumber 1, holds the text "
+         "\"lots\", which is no number that field can hold."},
+        {"3.93.00", "UPDATE Outcomes SET FireSize = 1e308 WHERE AlternativeKey = 0",
+         "Its field Outcomes.FireSize, in the row with AlternativeKey 0 and OutcomeNumber 1, holds 1e+308, which is no "
+         "number that field can hold."},
+        {"04.01.01", "UPDATE Items SET ItemKey = 'x211' WHERE ItemKey = 211",
+         "Its field Items.ItemKey, in the row with ItemKey \"x211\", holds the text \"x211\", which is no number that "
+         "field can hold."},
+        {"04.01.01", "UPDATE Brevan2Topics SET \"Key\" = 'six' WHERE \"Key\" = 6",
+         "Its field Brevan2Topics.Key, in the row with Key \"six\", holds the text \"six\", which is no number that "
+         "field can hold."},
+        {"05.01.02", "UPDATE Outcomes SET AdjustedCost = 'lots' WHERE ItemKey = 2971",
+         "Its field Outcomes.AdjustedCost, in the row with ItemKey 2971, holds the text \"lots\", which is no number "
+         "that field can hold."},
+        {"05.01.02", "UPDATE ItemImpacts SET ItemLoss = 'much' WHERE OutcomeKey = 1 AND ItemKey = 300",
+         "Its field ItemImpacts.ItemLoss, in the row with OutcomeKey 1 and ItemKey 300, holds the text \"much\", which "
+         "is no number that field can hold."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + ": " + c.damage);
+        const QString path = WriteOldFile(dir.path(), QString::fromLatin1(c.format), QStringLiteral("Odd.tlm"),
+                                          {QString::fromLatin1(c.damage)});
+        const QByteArray before = FileBytes(path);
+        prompter.clear();
+        prompter.answer(ui::Answer::OK);
+
+        EXPECT_EQ(OpenByDialog(path), core::OpenResult::Failed);
+        ASSERT_EQ(prompter.messages().size(), 1) << "refused before the question";
+        const QStringList lines = prompter.messages().at(0).text.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(lines[0], QStringLiteral("The file does not appear to be a Tolmar Rude file."));
+        EXPECT_EQ(lines[1].toStdString(), c.told);
+        EXPECT_EQ(lines[2], QStringLiteral("It cannot be opened."));
+        EXPECT_FALSE(core::gFileOpen());
+        EXPECT_EQ(FileBytes(path), before);
+    }
+}
+
 TEST_F(OpeningOldFiles, NewItemsTakeKeysFromTheFileBeingConverted)
 {
     // A file with high item keys is opened and used first; its key counter must not leak into
