@@ -226,9 +226,8 @@ inline int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* p)
 }
 
 inline const sqlite3_io_methods kMethods = {
-    3,        Close,    Read,   Write,     Truncate,   Sync,     FileSize, Lock,  Unlock,
-    CheckReservedLock,  FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier,
-    ShmUnmap, Fetch,    Unfetch,
+    3, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReservedLock, FileControl, SectorSize,
+    DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch,
 };
 
 inline int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
