@@ -7,13 +7,16 @@
 //
 // The child process opens a copy of the start file and makes the series' edits, telling the
 // parent after each step that the step is in the file, and where it is (opening, inside a save,
-// between saves, done) through memory the two share. Most kills are aimed inside a save: the
-// parent picks a save of the reference run (a longer save more often), waits for the child to
-// enter it and kills it a random part of the way through; the rest fall anywhere in the run.
-// Each kill's landing place is printed.
+// between saves, done) through memory the two share. The child ends itself, at a point chosen
+// before it starts, just before one of its calls on the files (read, write, sync, lock, delete)
+// or at the end of a save: a kill at any other moment leaves the files as one of these does, and
+// a point counted in calls lands where it is aimed however busy the machine is. A first child
+// counts the calls of each save; nine kills in ten fall on a save's calls, a longer save more
+// often, the rest anywhere from the opening to the end of the last step. Each kill's landing
+// place is printed.
 //
 // An edit marks its save with a SaveMark; a step is a pure function of its number and of what
-// the file holds, so that every run from the same file makes the same rows.
+// the file holds, so that every run from the same file makes the same rows, and calls.
 
 #include "core/u13folders.h"
 #include "platform/ui/scriptedprompter.h"
@@ -26,6 +29,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QThreadPool>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -37,9 +41,7 @@
 #include <cstdio>
 #include <functional>
 #include <new>
-#include <numeric>
 #include <random>
-#include <thread>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +53,16 @@ struct KillSite {
     enum Where : int { Opening, Between, Saving, Done };
     std::atomic<int> step{0};
     std::atomic<int> where{Opening};
+    std::atomic<bool> early{false};   // the save aimed at ended before the call aimed at
+};
+
+// What the counting child found: the calls on the files inside each save, in the order of the
+// saves, and in the whole run.
+struct KillCounts {
+    static constexpr int kMaxSaves = 1 << 16;
+    std::atomic<int> saves{0};
+    std::atomic<qint64> calls{0};
+    int inSave[kMaxSaves] = {};
 };
 
 namespace killharness {
@@ -62,15 +74,207 @@ inline KillSite*& Site()
     return site;
 }
 
-// The reference run's clock of the saves: microseconds spent inside each step's saves, and what
-// is done after each save (the file's state taken), with the time that takes.
+// The child's own account of its calls on the files, and the point at which it ends itself
+// (none: -1). Set in the parent before the fork; the child counts from there.
+struct ChildState {
+    int aimSave = -1;         // the save, by its number in the run
+    qint64 aimCall = -1;      // before this call of that save; its count: at the save's end
+    qint64 aimRunCall = -1;   // before this call of the run, wherever it falls
+    KillCounts* counts = nullptr;   // the counting child's record
+    int save = -1;            // the save under way or the last one
+    bool saving = false;
+    qint64 saveCalls = 0;
+    qint64 runCalls = 0;
+};
+
+inline ChildState& Child()
+{
+    static ChildState state;
+    return state;
+}
+
+[[noreturn]] inline void EndHere()
+{
+    kill(getpid(), SIGKILL);
+    for (;;)
+        pause();
+}
+
+// A call on the files is about to be made.
+inline void OnCall()
+{
+    if (!Site())
+        return;
+    ChildState& c = Child();
+    if (c.runCalls++ == c.aimRunCall)
+        EndHere();
+    if (c.saving) {
+        if (c.save == c.aimSave && c.saveCalls == c.aimCall)
+            EndHere();
+        ++c.saveCalls;
+        if (c.counts && c.save < KillCounts::kMaxSaves)
+            ++c.counts->inSave[c.save];
+    }
+    if (c.counts)
+        c.counts->calls = c.runCalls;
+}
+
+// The files' calls, counted, over the engine's own: installed as the default in a child before
+// it opens anything.
+namespace vfs {
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file* real;   // right after this struct
+};
+
+inline sqlite3_vfs*& Real()
+{
+    static sqlite3_vfs* real = nullptr;
+    return real;
+}
+
+inline sqlite3_file* R(sqlite3_file* f)
+{
+    return reinterpret_cast<File*>(f)->real;
+}
+
+inline int Close(sqlite3_file* f)
+{
+    OnCall();
+    return R(f)->pMethods->xClose(R(f));
+}
+inline int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 o)
+{
+    OnCall();
+    return R(f)->pMethods->xRead(R(f), b, n, o);
+}
+inline int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
+{
+    OnCall();
+    return R(f)->pMethods->xWrite(R(f), b, n, o);
+}
+inline int Truncate(sqlite3_file* f, sqlite3_int64 size)
+{
+    OnCall();
+    return R(f)->pMethods->xTruncate(R(f), size);
+}
+inline int Sync(sqlite3_file* f, int flags)
+{
+    OnCall();
+    return R(f)->pMethods->xSync(R(f), flags);
+}
+inline int FileSize(sqlite3_file* f, sqlite3_int64* size)
+{
+    OnCall();
+    return R(f)->pMethods->xFileSize(R(f), size);
+}
+inline int Lock(sqlite3_file* f, int level)
+{
+    OnCall();
+    return R(f)->pMethods->xLock(R(f), level);
+}
+inline int Unlock(sqlite3_file* f, int level)
+{
+    OnCall();
+    return R(f)->pMethods->xUnlock(R(f), level);
+}
+inline int CheckReservedLock(sqlite3_file* f, int* out)
+{
+    OnCall();
+    return R(f)->pMethods->xCheckReservedLock(R(f), out);
+}
+inline int FileControl(sqlite3_file* f, int op, void* arg)
+{
+    return R(f)->pMethods->xFileControl(R(f), op, arg);
+}
+inline int SectorSize(sqlite3_file* f)
+{
+    return R(f)->pMethods->xSectorSize(R(f));
+}
+inline int DeviceCharacteristics(sqlite3_file* f)
+{
+    return R(f)->pMethods->xDeviceCharacteristics(R(f));
+}
+inline int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out)
+{
+    return R(f)->pMethods->iVersion >= 2 ? R(f)->pMethods->xShmMap(R(f), region, size, extend, out) : SQLITE_IOERR;
+}
+inline int ShmLock(sqlite3_file* f, int offset, int n, int flags)
+{
+    return R(f)->pMethods->iVersion >= 2 ? R(f)->pMethods->xShmLock(R(f), offset, n, flags) : SQLITE_IOERR;
+}
+inline void ShmBarrier(sqlite3_file* f)
+{
+    if (R(f)->pMethods->iVersion >= 2)
+        R(f)->pMethods->xShmBarrier(R(f));
+}
+inline int ShmUnmap(sqlite3_file* f, int deleteFlag)
+{
+    return R(f)->pMethods->iVersion >= 2 ? R(f)->pMethods->xShmUnmap(R(f), deleteFlag) : SQLITE_OK;
+}
+inline int Fetch(sqlite3_file* f, sqlite3_int64 offset, int n, void** out)
+{
+    if (R(f)->pMethods->iVersion >= 3)
+        return R(f)->pMethods->xFetch(R(f), offset, n, out);
+    *out = nullptr;
+    return SQLITE_OK;
+}
+inline int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* p)
+{
+    return R(f)->pMethods->iVersion >= 3 ? R(f)->pMethods->xUnfetch(R(f), offset, p) : SQLITE_OK;
+}
+
+inline const sqlite3_io_methods kMethods = {
+    3, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReservedLock, FileControl, SectorSize,
+    DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch,
+};
+
+inline int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
+{
+    OnCall();
+    auto* file = reinterpret_cast<File*>(f);
+    file->base.pMethods = nullptr;
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    const int rc = Real()->xOpen(Real(), name, file->real, flags, outFlags);
+    if (file->real->pMethods)
+        file->base.pMethods = &kMethods;
+    return rc;
+}
+inline int Delete(sqlite3_vfs*, const char* name, int syncDir)
+{
+    OnCall();
+    return Real()->xDelete(Real(), name, syncDir);
+}
+inline int Access(sqlite3_vfs*, const char* name, int flags, int* out)
+{
+    OnCall();
+    return Real()->xAccess(Real(), name, flags, out);
+}
+
+inline void Install()
+{
+    static sqlite3_vfs counted;
+    if (Real())
+        return;
+    Real() = sqlite3_vfs_find(nullptr);
+    counted = *Real();
+    counted.zName = "killharness";
+    counted.szOsFile = int(sizeof(File)) + Real()->szOsFile;
+    counted.xOpen = Open;
+    counted.xDelete = Delete;
+    counted.xAccess = Access;
+    sqlite3_vfs_register(&counted, 1);
+}
+
+} // namespace vfs
+
+// The reference run's record of the saves: what is done after each save (the file's state
+// taken), in the step under way.
 struct SaveClock {
     bool running = false;
     int step = 0;
-    QElapsedTimer timer;
-    QList<qint64> micros;   // [step]
     std::function<void()> saved;
-    qint64 asideNanos = 0;
 };
 
 inline SaveClock& Clock()
@@ -86,30 +290,34 @@ class SaveMark {
 public:
     SaveMark()
     {
-        if (KillSite* site = killharness::Site())
+        if (KillSite* site = killharness::Site()) {
+            killharness::ChildState& c = killharness::Child();
+            ++c.save;
+            c.saving = true;
+            c.saveCalls = 0;
+            if (c.counts)
+                c.counts->saves = c.save + 1;
             site->where = KillSite::Saving;
-        killharness::SaveClock& clock = killharness::Clock();
-        if (clock.running)
-            mStart = clock.timer.nsecsElapsed();
+        }
     }
     ~SaveMark()
     {
         killharness::SaveClock& clock = killharness::Clock();
-        if (clock.running && clock.step < clock.micros.size()) {
-            const qint64 end = clock.timer.nsecsElapsed();
-            clock.micros[clock.step] += (end - mStart) / 1000;
-            if (clock.saved)
-                clock.saved();
-            clock.asideNanos += clock.timer.nsecsElapsed() - end;
-        }
-        if (KillSite* site = killharness::Site())
+        if (clock.running && clock.saved)
+            clock.saved();
+        if (KillSite* site = killharness::Site()) {
+            killharness::ChildState& c = killharness::Child();
+            if (c.save == c.aimSave) {
+                if (c.saveCalls < c.aimCall)
+                    site->early = true;
+                killharness::EndHere();
+            }
+            c.saving = false;
             site->where = KillSite::Between;
+        }
     }
     SaveMark(const SaveMark&) = delete;
     SaveMark& operator=(const SaveMark&) = delete;
-
-private:
-    qint64 mStart = 0;
 };
 
 // Everything a file holds, in an order of its own: every row of every table.
@@ -174,33 +382,25 @@ public:
     explicit KillHarness(KillSeries series) : mSeries(std::move(series)) {}
 
     // The reference run on a copy: the file's state before and after each step and after each
-    // save within a step (a worksheet stores what is left as the user moves on), and the time
-    // each step spends saving; the time taken by the states is left out.
+    // save within a step (a worksheet stores what is left as the user moves on).
     void Reference(const QString& copyPath)
     {
         Copy(copyPath);
         killharness::SaveClock& clock = killharness::Clock();
-        clock.micros = QList<qint64>(mSeries.steps + 1, 0);
         mWithin = QList<QList<QByteArray>>(mSeries.steps + 1);
+        clock.step = 0;
         clock.saved = [this, &clock] { mWithin[clock.step].append(Digest(mSeries.database())); };
-        clock.asideNanos = 0;
-        clock.timer.start();
         clock.running = true;
         const bool opened = mSeries.open(copyPath);
-        mOpenMicros = clock.timer.nsecsElapsed() / 1000;
         ASSERT_TRUE(opened);
         mStates = {Digest(mSeries.database())};
-        mRunMicros = mOpenMicros;
         for (int step = 1; step <= mSeries.steps; ++step) {
             clock.step = step;
-            const qint64 began = clock.timer.nsecsElapsed() - clock.asideNanos;
             mSeries.edit(step);
-            mRunMicros += (clock.timer.nsecsElapsed() - clock.asideNanos - began) / 1000;
             mStates.append(Digest(mSeries.database()));
         }
         clock.running = false;
         clock.saved = {};
-        mSaveMicros = clock.micros;
         mSeries.close();
     }
 
@@ -229,40 +429,41 @@ public:
         auto* site = static_cast<KillSite*>(
             mmap(nullptr, sizeof(KillSite), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
         ASSERT_NE(site, MAP_FAILED);
+        QList<qint64> saveCalls;
+        qint64 runCalls = 0;
+        CountCalls(copyPath, site, &saveCalls, &runCalls);
+        if (::testing::Test::HasFatalFailure()) {
+            munmap(site, sizeof(KillSite));
+            return;
+        }
         std::mt19937 random(26);
-        std::uniform_int_distribution<qint64> anywhere(0, mRunMicros);
-        std::discrete_distribution<int> bySave(mSaveMicros.begin(), mSaveMicros.end());
-        std::uniform_real_distribution<double> part(0.0, 1.0);
-        int lost = 0, torn = 0, unsound = 0, refused = 0, reportedSteps = 0;
+        std::uniform_int_distribution<qint64> anywhere(0, runCalls - 1);
+        std::discrete_distribution<int> bySave(saveCalls.begin(), saveCalls.end());
+        int lost = 0, torn = 0, unsound = 0, refused = 0, reportedSteps = 0, early = 0;
         int landed[4] = {0, 0, 0, 0};
         for (int trial = 0; trial < trials; ++trial) {
             SCOPED_TRACE(trial);
             Copy(copyPath);
             new (site) KillSite;
-            const ForkedChild child = ForkChild([&](int report) { Child(copyPath, report, site); });
-            ASSERT_GE(child.pid, 0);
-            // One kill in ten falls anywhere in the run; the others inside a save.
-            if (trial % 10 == 9 || std::accumulate(mSaveMicros.begin(), mSaveMicros.end(), qint64(0)) == 0) {
-                usleep(useconds_t(anywhere(random)));
+            // One kill in ten falls on any call of the run; the others on a call of a save or
+            // at its end.
+            killharness::ChildState& aim = killharness::Child();
+            aim = {};
+            if (trial % 10 == 9) {
+                aim.aimRunCall = anywhere(random);
             } else {
-                const int target = bySave(random);
-                const qint64 into = qint64(part(random) * double(mSaveMicros[target]));
-                QElapsedTimer waited;
-                waited.start();
-                while (!(site->step > target || site->where == KillSite::Done ||
-                         (site->step == target && site->where == KillSite::Saving)) &&
-                       waited.elapsed() < 20000)
-                    std::this_thread::yield();
-                if (site->step == target && site->where == KillSite::Saving)
-                    usleep(useconds_t(into));
+                aim.aimSave = bySave(random);
+                aim.aimCall = std::uniform_int_distribution<qint64>(0, saveCalls[aim.aimSave])(random);
             }
-            kill(child.pid, SIGKILL);
-            int status = 0;
-            waitpid(child.pid, &status, 0);
+            const ForkedChild child = Fork(copyPath, site);
+            aim = {};
+            ASSERT_GE(child.pid, 0);
+            const int status = AwaitEnd(child.pid);
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended on its own, status " << status;
             const int where = site->where;
             const int at = site->step;
             ++landed[where];
+            early += site->early ? 1 : 0;
             int reported = 0, step = 0;
             while (read(child.pipe, &step, sizeof step) == sizeof step)
                 reported = step;
@@ -300,10 +501,11 @@ public:
         std::printf("[ crash    ] %d trials, %d steps reported stored, %d lost, %d part-written, %d unsound, %d refused\n",
                     trials, reportedSteps, lost, torn, unsound, refused);
         std::printf("[ crash    ] kills landed: %d inside a save (%d%%), %d between saves, %d while opening, %d after the "
-                    "last step\n",
+                    "last step; %d saves ended before the call aimed at\n",
                     landed[KillSite::Saving], trials ? 100 * landed[KillSite::Saving] / trials : 0, landed[KillSite::Between],
-                    landed[KillSite::Opening], landed[KillSite::Done]);
+                    landed[KillSite::Opening], landed[KillSite::Done], early);
         EXPECT_GT(reportedSteps, 0) << "no trial got past its first step: the kills came too early";
+        EXPECT_EQ(landed[KillSite::Done], 0) << "kills after the last step test nothing";
         // A long run is large enough to hold the aim to account.
         if (trials >= 100) {
             EXPECT_GE(landed[KillSite::Saving] * 100, trials * 80) << "fewer than 80% of the kills landed inside a save";
@@ -311,6 +513,69 @@ public:
     }
 
 private:
+    // A child's run to its end, counting its calls on the files inside each save and in all.
+    void CountCalls(const QString& copyPath, KillSite* site, QList<qint64>* saveCalls, qint64* runCalls) const
+    {
+        auto* counts = static_cast<KillCounts*>(
+            mmap(nullptr, sizeof(KillCounts), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+        ASSERT_NE(counts, MAP_FAILED);
+        Copy(copyPath);
+        new (site) KillSite;
+        new (counts) KillCounts;
+        killharness::Child() = {};
+        killharness::Child().counts = counts;
+        const ForkedChild child = Fork(copyPath, site);
+        killharness::Child() = {};
+        ASSERT_GE(child.pid, 0);
+        QElapsedTimer waited;
+        waited.start();
+        while (site->where != KillSite::Done && waitpid(child.pid, nullptr, WNOHANG) == 0 && waited.elapsed() < kWaitMillis)
+            usleep(1000);
+        const bool done = site->where == KillSite::Done;
+        kill(child.pid, SIGKILL);
+        waitpid(child.pid, nullptr, 0);
+        close(child.pipe);
+        const int saves = counts->saves;
+        for (int save = 0; save < std::min(saves, int(KillCounts::kMaxSaves)); ++save)
+            saveCalls->append(counts->inSave[save]);
+        *runCalls = counts->calls;
+        munmap(counts, sizeof(KillCounts));
+        ASSERT_TRUE(done) << "the counting run did not reach its end";
+        ASSERT_LE(saves, KillCounts::kMaxSaves) << "more saves than can be counted";
+        ASSERT_GT(*runCalls, 0);
+        ASSERT_TRUE(std::any_of(saveCalls->begin(), saveCalls->end(), [](qint64 n) { return n > 0; }))
+            << "no save calls on the files";
+    }
+
+    // A child making the series' edits. The pool's threads are ended first: a child has none of
+    // its parent's threads, and a pool that counts one idle would hand the check of every page
+    // to it, leaving the child waiting for ever at the first use of the file after its opening.
+    ForkedChild Fork(const QString& copyPath, KillSite* site) const
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        return ForkChild([&](int report) { Child(copyPath, report, site); });
+    }
+
+    // The child's status once it has ended itself; one that hangs is killed.
+    static int AwaitEnd(pid_t pid)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (waited.elapsed() > kWaitMillis) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                ADD_FAILURE() << "the child did not reach the point aimed at";
+                break;
+            }
+            usleep(1000);
+        }
+        return status;
+    }
+
+    static constexpr qint64 kWaitMillis = 600000;
+
     void Copy(const QString& path) const
     {
         for (const char* suffix : {"", "-journal"})
@@ -333,6 +598,7 @@ private:
     [[noreturn]] void Child(const QString& path, int report, KillSite* site) const
     {
         killharness::Site() = site;
+        killharness::vfs::Install();
         try {
             if (!mSeries.open(path))
                 _exit(2);
@@ -347,6 +613,12 @@ private:
         } catch (...) {
             _exit(4);
         }
+        // A point past the run's last call (a run shorter than the counted one) ends it here, in
+        // its last step, where a kill still finds every step stored.
+        if (killharness::Child().aimSave >= 0 || killharness::Child().aimRunCall >= 0) {
+            site->early = true;
+            killharness::EndHere();
+        }
         site->where = KillSite::Done;
         for (;;)
             pause();
@@ -355,9 +627,6 @@ private:
     KillSeries mSeries;
     QList<QByteArray> mStates;   // [n]: after step n
     QList<QList<QByteArray>> mWithin;   // [n]: after each save of step n
-    QList<qint64> mSaveMicros;   // [n]: inside the saves of step n
-    qint64 mOpenMicros = 0;
-    qint64 mRunMicros = 0;       // opening and every step, without the states
 };
 
 } // namespace testsupport
