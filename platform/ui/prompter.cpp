@@ -61,6 +61,8 @@ template <class T> T Next(std::deque<T>& script, T otherwise)
 Answer ScriptedPrompter::ask(const Message& message)
 {
     mMessages.append(message);
+    if (mWhileAsked)
+        mWhileAsked();
     return Next(mAnswers, message.defaultButton);
 }
 

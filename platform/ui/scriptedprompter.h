@@ -30,6 +30,8 @@ public:
         mCancels.push_back(cancel);
     }
     void cancelWait() { duringWait({}, true); }
+    // Runs as each message comes up, before it is answered: what the screen shows meanwhile.
+    void whileAsked(std::function<void()> look) { mWhileAsked = std::move(look); }
 
     Answer ask(const Message& message) override;
     QString chooseFile(const FileDialog& dialog) override;
@@ -63,6 +65,7 @@ private:
     QList<FileDialog> mDialogs;
     QList<PrintDialog> mPrintDialogs;
     QList<Progress> mWaits;
+    std::function<void()> mWhileAsked;
     Prompter* mPrevious = nullptr;
 };
 

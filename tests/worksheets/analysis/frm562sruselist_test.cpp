@@ -366,21 +366,13 @@ TEST_F(SRUseListTest, ARefusedCountShowsTheCountKeptWhileItsMessageIsUp)
     grid::Grid& g = *dialog->grdSRList;
     const QString cost = g.text(1, frm562SRUseList::LineCost);
     const QString total = dialog->pnlCost->text();
-    struct Watching : ui::ScriptedPrompter {
-        std::function<void()> seen;
-        ui::Answer ask(const ui::Message& message) override
-        {
-            if (seen)
-                seen();
-            return ScriptedPrompter::ask(message);
-        }
-    } watching;
+    ui::ScriptedPrompter watching;
     for (const int col : {frm562SRUseList::Qty, frm562SRUseList::Time}) {
         SCOPED_TRACE(col);
         QStringList shown;
-        watching.seen = [&] {
+        watching.whileAsked([&] {
             shown = {g.text(1, col), g.text(1, frm562SRUseList::LineCost), dialog->pnlCost->text()};
-        };
+        });
         Type(g, 1, col, "12.5");
         ASSERT_EQ(watching.messages().size(), 1);
         EXPECT_EQ(shown, QStringList({"1", cost, total}));

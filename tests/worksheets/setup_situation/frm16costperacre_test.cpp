@@ -187,15 +187,7 @@ TEST_F(CostPerAcreTest, HostileValuesNeverCrashNorStoreGarbage)
 // the nearest figures it can keep; the value before stays, and is on screen under the message.
 TEST_F(CostPerAcreTest, AFigureTheFileCannotKeepIsRefusedWithTheNearestThatCan)
 {
-    struct Watching : ui::ScriptedPrompter {
-        std::function<void()> seen;
-        ui::Answer ask(const ui::Message& message) override
-        {
-            if (seen)
-                seen();
-            return ScriptedPrompter::ask(message);
-        }
-    } watching;
+    ui::ScriptedPrompter watching;
     // The size classes' last To, which has no size yet, and the first, which has 10.
     const struct {
         int row;
@@ -218,7 +210,7 @@ TEST_F(CostPerAcreTest, AFigureTheFileCannotKeepIsRefusedWithTheNearestThatCan)
         Show();
         const float before = c.col == CostSizeGrid::To ? Stored(0, c.row - 1).first : Stored(0, c.row - 1).second;
         QString onScreen;
-        watching.seen = [&] { onScreen = g().text(c.row, c.col); };
+        watching.whileAsked([&] { onScreen = g().text(c.row, c.col); });
         watching.clear();
         Type(g(), c.row, c.col, c.typed);
         ASSERT_EQ(watching.messages().size(), 1);
