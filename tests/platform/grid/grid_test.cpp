@@ -880,7 +880,7 @@ TEST_F(GridTest, ANameColumnTakesTheRoomItsWidestNameNeeds)
 
 namespace {
 
-// Whether the cell lies in the part of the viewport the user sees, below the header rows.
+// Whether the cell lies where the user sees it in the viewport, below the header rows.
 bool InSight(const Grid& g, int row, int col)
 {
     const QRect cell = g.visualRect(g.gridModel()->index(row, col));

@@ -369,7 +369,7 @@ TEST_F(RatingsTest, StoredRatingsOutOfRangePaintBarsWithinTheCell)
 
 namespace {
 
-// Whether the grid row lies wholly in the part of the grid the user sees, below the header.
+// Whether the grid row lies wholly where the user sees it in the grid, below the header.
 bool RowInSight(grid::Grid& g, int row)
 {
     const QRect cell = g.visualRect(g.gridModel()->index(row, g.col()));
