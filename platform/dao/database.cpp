@@ -395,6 +395,18 @@ bool HotJournal(sqlite3* db, const QString& journal)
     return reserved == 0;
 }
 
+// A trial cut short (the program killed while it ran) leaves its folder beside the file; the
+// journal it tried is still there, so the next open tries it again and clears what is left.
+void RemoveTrialsLeft(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString prefix = QStringLiteral(".%1-rollback-").arg(info.fileName());
+    QDir folder = info.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (name.startsWith(prefix) && name.size() == prefix.size() + 6)
+            QDir(folder.filePath(name)).removeRecursively();
+}
+
 // Where a journal is tried: a folder beside the file, on its own disk, and the temporary folder
 // when that disk has no room for the copy.
 QStringList TrialFolders(const QString& path)
@@ -465,6 +477,7 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
         // file what the copy holds.
         const QString journal = path + QStringLiteral("-journal");
         if (!trial && !options.pastHolder && HotJournal(d.db, journal)) {
+            RemoveTrialsLeft(path);
             bool tried = false;
             bool sound = false;
             for (const QString& folder : TrialFolders(path)) {

@@ -667,6 +667,10 @@ TEST_F(OpenDatafileTest, AJournalOfTheFileItselfIsRolledBack)
     const QString source = dataFile("source.tlm");
     const QString path = file("Fire.tlm");
     CutShortSave(source, path);
+    // What a trial of the same journal left when the program was killed during it.
+    const QString killedTrial = file(".Fire.tlm-rollback-Ab12Cd");
+    ASSERT_TRUE(QDir().mkpath(killedTrial));
+    ASSERT_TRUE(QFile::copy(path, killedTrial + "/Fire.tlm"));
     prompter.clear();
     ASSERT_TRUE(core::OpenDatafile(path));
     EXPECT_TRUE(prompter.messages().isEmpty());
@@ -675,7 +679,7 @@ TEST_F(OpenDatafileTest, AJournalOfTheFileItselfIsRolledBack)
     core::CloseDatafile();
     EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
     EXPECT_EQ(SqlValue(path, "PRAGMA integrity_check"), "ok");
-    // Nothing is left of the copy the journal was tried on.
+    // Nothing is left of the copies the journal was tried on.
     EXPECT_EQ(QDir(file("")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"Fire.tlm", "source.tlm", "TLM.new"}));
 }
