@@ -27,8 +27,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QPointer>
 #include <QPushButton>
@@ -36,6 +39,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -159,6 +163,26 @@ protected:
                 if (!grid::CellTextFits(metrics, cell, text, false) && width < room)
                     Fault(page, QStringLiteral("%1: \"%2\" cut in a column of %3 px where the names have %4")
                                     .arg(g->objectName(), text).arg(width).arg(room));
+            }
+        }
+    }
+
+    // Every Tab stop of a worksheet shows that it holds the focus and acts on the keys: no text
+    // only read, no chart, and no plain scroll area unless it draws its focus itself.
+    void CheckTabStops(QWidget* form, const QString& page)
+    {
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(form) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+                continue;
+            const std::string name =
+                (page + QStringLiteral(": ") + w->metaObject()->className() + QStringLiteral(" ") + w->objectName()).toStdString();
+            const auto* plain = qobject_cast<QPlainTextEdit*>(w);
+            const auto* rich = qobject_cast<QTextEdit*>(w);
+            const bool onlyRead = (plain && plain->isReadOnly()) || (rich && rich->isReadOnly());
+            EXPECT_FALSE(onlyRead) << name << ": a text only read";
+            EXPECT_FALSE(qobject_cast<QGraphicsView*>(w)) << name << ": a chart";
+            if (qobject_cast<QScrollArea*>(w)) {
+                EXPECT_TRUE(w->styleSheet().contains(QLatin1String(":focus"))) << name << ": shows no focus";
             }
         }
     }
@@ -406,6 +430,7 @@ protected:
             Check(window.get(), info.id);
             QWidget* form = shell::CurrentWorksheetForm();
             ASSERT_NE(form, nullptr);
+            CheckTabStops(form, info.id);
             TypeAmounts(window.get(), info.id, info.id);
             if (info.id == QLatin1String("tab54"))
                 CheckValuesProtected(form, info.id);

@@ -187,10 +187,14 @@ frm73Guide::frm73Guide(QWidget* parent) : WorksheetForm(QStringLiteral("frm73Gui
     pageLayout->addWidget(FLabel1);
     pageLayout->addStretch();
     auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("guideText"));
     scroll->setFrameShape(QFrame::Panel);
     scroll->setFrameShadow(QFrame::Sunken);
     scroll->setWidgetResizable(true);
     scroll->setWidget(page);
+    // Reached by Tab, the text scrolls by the arrow and page keys; its frame shows it has the
+    // focus, as the style draws nothing for a plain scroll area.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea#guideText:focus { border: 2px solid palette(highlight); }"));
 
     auto* source = Wrapped(QStringLiteral("The guidelines are taken from the Wildland and Prescribed Fire "
                                           "Qualification System Guide (PMS 310-1), National Wildfire Coordinating "

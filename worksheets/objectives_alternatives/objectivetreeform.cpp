@@ -162,6 +162,9 @@ ObjectiveTreeForm::ObjectiveTreeForm(Config config, QWidget* parent)
         mGuidelines->setObjectName(QStringLiteral("txtGuidelines"));
         mGuidelines->buttonBar()->hide();
         mGuidelines->textEdit()->setReadOnly(true);
+        // Only read: Tab passes it by, where it would take the focus and show nothing; a click
+        // still selects words to copy.
+        mGuidelines->textEdit()->setFocusPolicy(Qt::ClickFocus);
         // Tinted like the form, so that it does not invite typing.
         QPalette tinted = mGuidelines->textEdit()->palette();
         tinted.setColor(QPalette::Base, tinted.color(QPalette::Window));

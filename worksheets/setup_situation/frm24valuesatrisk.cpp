@@ -192,6 +192,8 @@ frm24ValuesAtRisk::frm24ValuesAtRisk(QWidget* parent) : WorksheetForm(QStringLit
     detailsScroll->setWidgetResizable(true);
     detailsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     detailsScroll->setWidget(mDetails);
+    // Its boxes take the focus, and it scrolls to the one that has it: itself no Tab stop.
+    detailsScroll->setFocusPolicy(Qt::NoFocus);
     auto* layout = new QGridLayout(this);
     layout->addLayout(left, 0, 0);
     layout->addWidget(detailsScroll, 0, 1);
