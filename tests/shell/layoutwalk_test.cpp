@@ -329,6 +329,7 @@ protected:
             QApplication::processEvents();
             const QString name = page + QLatin1Char('-') + dialog->objectName();
             Check(dialog, name);
+            CheckTabStops(dialog, name);
             for (tabs::IndexTab* strip : dialog->findChildren<tabs::IndexTab*>()) {
                 const int first = strip->currentTab();
                 for (int tab = 0; tab < strip->count(); ++tab)
