@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <dirent.h>
 #include <cstdio>
 #include <functional>
 #include <new>
@@ -553,7 +554,26 @@ private:
     ForkedChild Fork(const QString& copyPath, KillSite* site) const
     {
         QThreadPool::globalInstance()->waitForDone();
+        // A thread the pool has let go may still be ending (freeing what it held) when the wait
+        // returns; forked meanwhile, a child can inherit a lock of the allocator that no thread of
+        // its own will ever release, and wait on it for ever (as under AddressSanitizer).
+        QElapsedTimer ending;
+        ending.start();
+        while (ThreadCount() > 1 && ending.elapsed() < 1000)
+            usleep(500);
         return ForkChild([&](int report) { Child(copyPath, report, site); });
+    }
+
+    static int ThreadCount()
+    {
+        DIR* tasks = opendir("/proc/self/task");
+        if (!tasks)
+            return 1;
+        int count = 0;
+        while (const dirent* entry = readdir(tasks))
+            count += entry->d_name[0] != '.';
+        closedir(tasks);
+        return count;
     }
 
     // The child's status once it has ended itself; one that hangs is killed.
