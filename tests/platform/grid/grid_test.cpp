@@ -28,6 +28,18 @@ namespace {
 // A grid of one header row and three columns, with every event written to a log.
 class GridTest : public ::testing::Test {
 protected:
+    // The grid in an active window, beside a box that can take the focus from it.
+    void ShowInWindow(QWidget& window, QLineEdit*& other)
+    {
+        g->setParent(&window);
+        other = new QLineEdit(&window);
+        other->move(0, 320);
+        window.resize(600, 360);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
     void SetUp() override
     {
         g = std::make_unique<Grid>();
@@ -673,13 +685,8 @@ TEST_F(GridTest, TypingOnAnEditableGridStartsTheEditWithThatCharacter)
 TEST_F(GridTest, FocusLeavingTheGridEndsTheEditAndIsReported)
 {
     QWidget window;
-    g->setParent(&window);
-    auto* other = new QLineEdit(&window);
-    other->move(0, 320);
-    window.resize(600, 360);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit* other = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowInWindow(window, other));
     int lost = 0;
     QObject::connect(g.get(), &Grid::lostFocus, [&] { ++lost; });
     g->setCurrentCell(2, 1);
@@ -916,13 +923,8 @@ TEST_F(GridTest, FocusByTheKeyboardShowsTheCurrentCellAndDownMovesOnFromIt)
     for (int i = 0; i < 60; ++i)
         g->addItem(QString("row %1\t%1").arg(i));
     QWidget window;
-    g->setParent(&window);
-    auto* other = new QLineEdit(&window);
-    other->move(0, 320);
-    window.resize(600, 360);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QLineEdit* other = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowInWindow(window, other));
 
     const struct {
         Qt::FocusReason reason;
