@@ -595,7 +595,7 @@ QString DatafileToOpen(const QString& path)
             TraceError(QStringLiteral("Converting %1: %2").arg(path, e.message()));
             accepted = false;
             if (e.kind() == dao::Error::Kind::DiskFull)
-                SayNotConverted(path, jet::Outcome::DiskFull, QFileInfo(target).absolutePath());
+                SayNotConverted(path, jet::Outcome::DiskFull, copyFolder);
             else
                 Say({QStringLiteral("Unable to save file.")});
         }

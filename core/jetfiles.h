@@ -55,8 +55,8 @@ struct Readable {
 // once while the file stays as it is (a damaged file is not tried again until it changes): a
 // file seen before is read for what it holds, its holes left unread, and converted only when it
 // has changed. The user sees the reading's and the conversion's progress and may cancel them;
-// nothing else is told (the reason goes
-// to the error log): SayNotReadable tells why there is nothing to read.
+// nothing else is told (the reason goes to the error log): SayNotReadable tells why there is
+// nothing to read.
 Readable ReadableFile(const QString& path);
 // Tells the user why the Jet database at path gave nothing to read; nothing when they cancelled.
 void SayNotReadable(const QString& path, const Readable& readable);

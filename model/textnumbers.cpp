@@ -202,11 +202,14 @@ Typed ReadNumber(const QString& text, const NumberKind& kind)
         t.value = v < kind.min ? kind.min : kind.max;
         t.held = true;
     }
-    // Kept to the cent: 1,234.56 reads back as 1,234.56, 20,000,001 would read back as 20,000,000.
-    // Read back as every figure shows a Single: 6,100,000,000 is kept, and so is shown.
-    if (kind.single && std::fabs(grid::DecimalOfSingle(StoredAmount(t.value)) - t.value) >= 0.005)
+    if (kind.single && !KeptToTheCent(t.value))
         t.reading = Reading::Inexact;
     return t;
+}
+
+bool KeptToTheCent(double value)
+{
+    return std::fabs(grid::DecimalOfSingle(StoredAmount(value)) - value) < 0.005;
 }
 
 Typed ReadPercent(const QString& text, const NumberKind& kind, const std::function<QString(int)>& label)

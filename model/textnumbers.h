@@ -92,6 +92,9 @@ Typed ReadNumber(const QString& text, const NumberKind& kind);
 Typed ReadPercent(const QString& text, const NumberKind& kind, const std::function<QString(int)>& label);
 // The amount as a Single keeps it.
 inline float StoredAmount(double value) { return float(value); }
+// Whether an amount kept as a Single reads back to the cent, as every figure shows a Single:
+// 1,234.56 and 6,100,000,000 do, 20,000,001 would read back as 20,000,000.
+bool KeptToTheCent(double value);
 // Why a text was refused, naming the field (what: "The daily cost"); "" for a text that is taken.
 QString RefusalMessage(const QString& what, const QString& text, const Typed& typed, const NumberKind& kind);
 // The value as a message writes it: "#,0", or "#,0.00" for a fraction.

@@ -98,13 +98,13 @@ class Database;
 struct OpenOptions {
     bool exclusive = true;   // hold the file for this open only (a second open gets Kind::Locked)
     bool readOnly = false;
-    // Read every page, and every index against its table, and measure every value and see that
-    // every number field holds a number of its type, before the open returns. Without it the open reads the header and the schema only, when the header
-    // vouches for the file (its page count kept by its last writer, and the file that long), and
-    // CheckEveryPage is left to be called before the file is relied on; until then a value
-    // longer than kLongestValue is never read: reading it throws Error (Kind::Foreign) naming it.
-    // A value a number field cannot hold refuses the file with Kind::Foreign, naming its table,
-    // field and row.
+    // Read every page, and every index against its table, measure every value and see that
+    // every number field holds a number of its type, before the open returns. Without it the
+    // open reads the header and the schema only, when the header vouches for the file (its page
+    // count kept by its last writer, and the file that long), and CheckEveryPage is left to be
+    // called before the file is relied on; until then a value longer than kLongestValue is never
+    // read: reading it throws Error (Kind::Foreign) naming it. A value a number field cannot hold
+    // refuses the file with Kind::Foreign, naming its table, field and row.
     bool checkEveryPage = true;
     // The schema of the files the caller makes. A file whose schema is exactly this one, entry
     // for entry in any order, holds nothing of its own that could run or hide a row id, and is

@@ -12,7 +12,6 @@
 #include "worksheets/common/numberbox.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace worksheets {
 
@@ -169,8 +168,8 @@ void CostSizeGrid::AfterEdit(int row, int col)
     const bool number = model::textnum::ReadTypedValue(text, 0.0, max, &typed);
     // Kept as a Single, as an amount box keeps its amount: a figure that would not read back
     // to the cent is refused with the nearest ones that would.
-    const bool exact = number && std::fabs(grid::DecimalOfSingle(float(typed)) - typed) < 0.005;
-    SetCellValue(row - 1, col, exact ? float(typed) : mBeforeEdit);
+    const bool exact = number && model::textnum::KeptToTheCent(typed);
+    SetCellValue(row - 1, col, exact ? model::textnum::StoredAmount(typed) : mBeforeEdit);
     // The value kept is on screen, and the next bracket's From follows it, before any message.
     ShowValue(row, col);
     if (col == To && row < kRowCount - 1)
