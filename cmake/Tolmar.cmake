@@ -15,7 +15,7 @@ endfunction()
 # One test executable, run by CTest. GUI tests run on Qt's offscreen platform; MAIN replaces
 # their usual main (one that sets up a screen of its own before the application starts).
 function(tolmar_test name)
-  cmake_parse_arguments(ARG "GUI" "MAIN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "MAIN" "SOURCES;LIBS;CASES" ${ARGN})
   if(NOT ARG_SOURCES)
     return()
   endif()
@@ -32,8 +32,18 @@ function(tolmar_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
+  # A long test program runs as one test a case (the ends of its test names), side by side.
+  set(tests)
+  if(ARG_CASES)
+    foreach(case IN LISTS ARG_CASES)
+      add_test(NAME ${name}.${case} COMMAND ${name} --gtest_filter=*/${case})
+      list(APPEND tests ${name}.${case})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(tests ${name})
+  endif()
+  set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOLMAR_SOURCE_DIR=${CMAKE_SOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp"
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     TIMEOUT 600)

@@ -215,6 +215,9 @@ void DisplayWorksheet(int n)
         throw;
     }
     form->raise();
+    // The form's last 15 twips reach under the top of the tab rows, whose edge stays in sight.
+    if (frm0_Tolmar* main = Main(); main && main->tabsLoaded())
+        main->tabsForm()->raise();
     FocusWorksheet(form);
 }
 

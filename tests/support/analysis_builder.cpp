@@ -200,7 +200,7 @@ QList<std::shared_ptr<model::c53Outcome>> BuildAlternatives(const AnalysisSize& 
         SetOutcome(*target, i * 2 + 1, sources[i % 4], fmuKeys, style);
         outcomes.append(target);
         auto fallback = alt->Outcome(OutcomeKind::Fallback);
-        if (i % 3 != 2) {   // every third alternative keeps its Fallback hidden
+        if (size.everyFallback || i % 3 != 2) {
             fallback->SetSuccess(30 + (i * 17) % 71);
             SetOutcome(*fallback, i * 2 + 2, sources[(i + 1) % 4], fmuKeys, style);
         }

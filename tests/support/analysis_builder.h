@@ -20,6 +20,8 @@ struct AnalysisSize {
     // Every name (FMUs, resource types, criteria, values at risk, alternatives) 150 characters
     // long, and amounts of nine digits.
     bool longNames = false;
+    // Every alternative with a Fallback; otherwise every third keeps its Fallback hidden.
+    bool everyFallback = false;
 };
 
 inline constexpr AnalysisSize kSmallAnalysis{4, 2, 5, 6, 2, 12};

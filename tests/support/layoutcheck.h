@@ -291,19 +291,186 @@ inline void CheckText(QWidget* w, const QString& where, const NameTest& isName, 
     }
 }
 
-// Controls a layout places side by side never lie over one another (a layout short of room
-// squeezes them below their size and they overlap, the later one hiding the end of the other).
+// What a control draws, each piece with the control that draws it, in the coordinates of the
+// control's parent and inside the control: the whole of most controls; a label without frame or
+// background draws its text, a check box or option button its box and text, a group box or a
+// framed panel its frame and title; a container (a plain widget, a frame, a row of index tabs
+// holding its bar) draws what its children draw, over a plain background where it fills one.
+// A plain background hides nothing of what it lies over, but what lies over it is seen whole.
+struct DrawnPiece {
+    QRect rect;
+    const QWidget* by;
+    bool background = false;
+};
+
+// The program's own controls on a plain widget that paint all of themselves.
+inline bool PaintsWhole(const QWidget* w)
+{
+    // (The start page behind the worksheets paints only a bevel at its edges.)
+    static const char* const painters[] = {"canvas::Canvas", "label::FormattedLabel", "richtext::Ruler"};
+    for (const QMetaObject* m = w->metaObject(); m; m = m->superClass())
+        for (const char* name : painters)
+            if (qstrcmp(m->className(), name) == 0)
+                return true;
+    const QString sheet = w->styleSheet();
+    return sheet.contains(QLatin1String("background")) ||
+           (sheet.contains(QLatin1String("border")) && !sheet.contains(QLatin1String(":focus")));
+}
+
+// The Qt class a control is made from.
+inline QByteArray QtBase(const QWidget* w)
+{
+    const QMetaObject* m = w->metaObject();
+    while (m && m->className()[0] != 'Q')
+        m = m->superClass();
+    return m ? QByteArray(m->className()) : QByteArray();
+}
+
+// The band a frame's border takes, four pieces about its contents.
+inline void FrameBand(const QRect& outer, const QRect& inner, const QWidget* by, const QPoint& at, QList<DrawnPiece>& pieces)
+{
+    const QRect parts[] = {QRect(outer.left(), outer.top(), outer.width(), inner.top() - outer.top()),
+                           QRect(outer.left(), inner.bottom() + 1, outer.width(), outer.bottom() - inner.bottom()),
+                           QRect(outer.left(), inner.top(), inner.left() - outer.left(), inner.height()),
+                           QRect(inner.right() + 1, inner.top(), outer.right() - inner.right(), inner.height())};
+    for (const QRect& part : parts)
+        if (!part.isEmpty())
+            pieces.append({part.translated(at), by});
+}
+
+// The text of a label without frame or background, as it is aligned in the label.
+inline QRect LabelText(const QLabel* label)
+{
+    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    if (Qt::mightBeRichText(label->text()) && label->textFormat() != Qt::PlainText)
+        return room;
+    const QString shown = label->buddy() ? Shown(label->text()) : label->text();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    int indent = label->indent();
+    if (indent < 0)
+        indent = 0;
+    QRect text = label->fontMetrics().boundingRect(room.adjusted(indent, 0, -indent, 0), flags, shown);
+    return text & room;
+}
+
+inline void Drawn(const QWidget* w, const QRect& clip, const QPoint& at, QList<DrawnPiece>& pieces)
+{
+    if (!w->isVisible() || w->isWindow())
+        return;
+    const QRect own = w->rect() & clip;
+    if (own.isEmpty())
+        return;
+    const qsizetype first = pieces.size();
+    const auto whole = [&] { pieces.append({own.translated(at), w}); };
+    const QByteArray base = QtBase(w);
+    bool children = false;
+    if (PaintsWhole(w)) {
+        whole();
+    } else if (auto* label = qobject_cast<const QLabel*>(w)) {
+        if (label->frameShape() != QFrame::NoFrame || label->autoFillBackground())
+            whole();
+        else if (!label->text().isEmpty())
+            pieces.append({LabelText(label).translated(at), w});
+        else if (!label->pixmap().isNull() || label->movie())
+            whole();
+    } else if (qobject_cast<const QRadioButton*>(w) || qobject_cast<const QCheckBox*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(w);
+        option.text = static_cast<const QAbstractButton*>(w)->text();
+        const bool radio = qobject_cast<const QRadioButton*>(w);
+        pieces.append({w->style()->subElementRect(radio ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect,
+                                                  &option, w).translated(at), w});
+    } else if (auto* box = qobject_cast<const QGroupBox*>(w)) {
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (box->isCheckable())
+            option.subControls |= QStyle::SC_GroupBoxCheckBox;
+        const QRect frame = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
+        const int line = std::max(1, box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box));
+        if (!box->isFlat())
+            FrameBand(frame, frame.adjusted(line, line, -line, -line), w, at, pieces);
+        if (!box->title().isEmpty())
+            pieces.append({box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box).translated(at), w});
+        children = true;
+    } else if (base == "QWidget" || base == "QFrame" || base == "QStackedWidget") {
+        if (w->autoFillBackground())
+            pieces.append({own.translated(at), w, true});
+        if (auto* frame = qobject_cast<const QFrame*>(w); frame && frame->frameShape() != QFrame::NoFrame) {
+            if (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine)
+                whole();
+            else
+                FrameBand(frame->frameRect(), frame->contentsRect(), w, at, pieces);
+        }
+        children = true;
+    } else {
+        whole();
+    }
+    for (qsizetype i = first; i < pieces.size(); ++i)
+        pieces[i].rect &= own.translated(at);
+    pieces.removeIf([](const DrawnPiece& piece) { return piece.rect.isEmpty(); });
+    if (children)
+        for (const QObject* o : w->children())
+            if (auto* child = qobject_cast<const QWidget*>(o))
+                Drawn(child, own.translated(-child->pos()), at + child->pos(), pieces);
+}
+
+// What a control draws, in its parent's coordinates.
+inline QList<DrawnPiece> Drawn(const QWidget* w)
+{
+    QList<DrawnPiece> pieces;
+    Drawn(w, w->rect(), w->pos(), pieces);
+    return pieces;
+}
+
+// Nothing a control draws lies over what one of its siblings draws, however either is placed
+// (by a layout or at a position of its own): of two controls that overlap, the upper hides part
+// of the lower. What a scroll area holds inside it (its viewport, bars, headers, a grid's editor)
+// is its own, and a page hidden behind another draws nothing. Nor does a control lie over the
+// frame or title of the group box it stands in.
 inline void CheckOverlap(const QWidget* w, const QWidget* window, const QString& where, QStringList& faults)
 {
     const QWidget* parent = w->parentWidget();
-    if (!parent || !parent->layout() || qobject_cast<const QAbstractScrollArea*>(parent) ||
+    if (!parent || w->isWindow() || qobject_cast<const QAbstractScrollArea*>(parent) ||
         qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()))
         return;
-    const QList<QWidget*> siblings = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
-        const QWidget* other = siblings[i];
-        if (other->isVisible() && !other->isWindow() && other->geometry().intersects(w->geometry()))
-            faults << QStringLiteral("%1 and %2 overlap").arg(where, Where(other, window));
+    const QList<DrawnPiece> mine = Drawn(w);
+    if (mine.isEmpty())
+        return;
+    const auto report = [&](const DrawnPiece& a, const DrawnPiece& b) {
+        const QRect both = a.rect & b.rect;
+        faults << QStringLiteral("%1 and %2 overlap at (%3, %4, %5 x %6) of %7")
+                      .arg(a.by == w ? where : where + QStringLiteral(" (") + Where(a.by, w) + QLatin1Char(')'),
+                           Where(b.by, window))
+                      .arg(both.x()).arg(both.y()).arg(both.width()).arg(both.height())
+                      .arg(Where(parent, window).isEmpty() ? QStringLiteral("the window") : Where(parent, window));
+    };
+    // Whether a piece of the upper control lies over something the lower one draws.
+    const auto hides = [](const QList<DrawnPiece>& upper, const QList<DrawnPiece>& lower) -> std::pair<const DrawnPiece*, const DrawnPiece*> {
+        for (const DrawnPiece& low : lower)
+            if (!low.background)
+                for (const DrawnPiece& up : upper)
+                    if (up.rect.intersects(low.rect))
+                        return {&up, &low};
+        return {nullptr, nullptr};
+    };
+    const QObjectList stack = parent->children();   // from the bottom up
+    const qsizetype at = stack.indexOf(const_cast<QWidget*>(w));
+    for (qsizetype i = at + 1; i < stack.size(); ++i) {
+        auto* other = qobject_cast<const QWidget*>(stack[i]);
+        if (!other || other->isWindow() || !other->isVisible())
+            continue;
+        const QList<DrawnPiece> theirs = Drawn(other);
+        if (const auto [up, low] = hides(theirs, mine); up)
+            report(*low, *up);
+    }
+    if (auto* box = qobject_cast<const QGroupBox*>(parent)) {
+        QList<DrawnPiece> frame;
+        Drawn(box, box->rect(), QPoint(0, 0), frame);
+        frame.removeIf([box](const DrawnPiece& piece) { return piece.by != box; });
+        if (const auto [up, low] = hides(mine, frame); up)
+            report(*up, *low);
     }
 }
 
@@ -334,9 +501,10 @@ inline QStringList LayoutFaults(QWidget* window, const NameTest& isName = {})
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->isWindow() || w->window() != window)
             continue;
+        const QString where = name + QLatin1Char('/') + layoutcheck::Where(w, window);
+        layoutcheck::CheckOverlap(w, window, where, faults);
         if (layoutcheck::Scrolls(w, window))
             continue;
-        const QString where = name + QLatin1Char('/') + layoutcheck::Where(w, window);
         const QRect rect(w->mapTo(window, QPoint(0, 0)), w->size());
         QRect shown = rect;
         for (const QWidget* p = w->parentWidget(); p; p = p == window ? nullptr : p->parentWidget())
@@ -348,7 +516,6 @@ inline QStringList LayoutFaults(QWidget* window, const NameTest& isName = {})
             continue;
         }
         layoutcheck::CheckText(w, where, isName, faults);
-        layoutcheck::CheckOverlap(w, window, where, faults);
     }
     return faults;
 }
