@@ -16,6 +16,7 @@
 
 #include "core/u11datafile.h"
 #include "core/u13folders.h"
+#include "model/g53outcomes.h"
 #include "platform/grid/griddelegate.h"
 #include "platform/tabs/indextab.h"
 #include "platform/ui/qtprompter.h"
@@ -90,14 +91,15 @@ struct Shape {
     int alternatives;
     int fmus;   // three show the impacts and the cost tables by FMU; none, the single-unit pages
     bool everyFallback;
+    int outcomeRows;   // the Extreme outcome's among them
     bool maximized;
 };
 const Shape kShapes[] = {
-    {"TwoWhole", 2, 0, false, false},       {"TwoWhole", 2, 0, false, true},
-    {"FourUnits", 4, 3, false, false},      {"FourUnits", 4, 3, false, true},
-    {"FourWhole", 4, 0, false, false},      {"FourWhole", 4, 0, false, true},
-    {"SixFallbacks", 6, 3, true, false},    {"SixFallbacks", 6, 3, true, true},   // 13 outcome rows
-    {"TwelveFallbacks", 12, 3, true, false}, {"TwelveFallbacks", 12, 3, true, true},   // 25 outcome rows
+    {"TwoWhole", 2, 0, false, 5, false},          {"TwoWhole", 2, 0, false, 5, true},
+    {"FourUnits", 4, 3, false, 8, false},         {"FourUnits", 4, 3, false, 8, true},
+    {"FourWhole", 4, 0, false, 8, false},         {"FourWhole", 4, 0, false, 8, true},
+    {"SixFallbacks", 6, 3, true, 13, false},      {"SixFallbacks", 6, 3, true, 13, true},
+    {"TwelveFallbacks", 12, 3, true, 25, false},  {"TwelveFallbacks", 12, 3, true, 25, true},
 };
 
 // ---- Pages mended on other branches at this time; their faults are told, not counted. ----
@@ -134,6 +136,7 @@ protected:
         EXPECT_TRUE(testsupport::CreateAnalysisFile(core::JoinPath(core::AppPath(), "TLM.new"), path, size, &error))
             << error.toStdString();
         EXPECT_TRUE(core::OpenDatafile(path));
+        EXPECT_EQ(model::OutcomeRows().size(), shape.outcomeRows);
         testsupport::BuildSituation();
         testsupport::LengthenEntries();
         core::CloseDatafile();
