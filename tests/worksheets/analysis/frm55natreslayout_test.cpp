@@ -12,6 +12,7 @@
 #include "model/g33fmus.h"
 #include "model/g51alternatives.h"
 #include "platform/grid/griddelegate.h"
+#include "support/drawntext.h"
 #include "support/layoutcheck.h"
 #include "support/placedarea.h"
 #include "support/placedform.h"
@@ -189,6 +190,21 @@ TEST_P(NatResLayoutTest, EveryRowReachableEveryFigureWholeNothingOverAnything)
             SCOPED_TRACE(detail->objectName().toStdString());
             EXPECT_FALSE(detail->verticalScrollBar()->isVisible());
             EXPECT_LE(worksheets::CellsSize(*detail).height() - 2 * detail->frameWidth() - 2, detail->viewport()->height());
+        }
+        // A header's name, cut or whole, leaves room for the FMU's share below it.
+        if (c.fmus >= 2) {
+            grid::Grid& detail = *page.grdCompute();
+            testsupport::TextCapture drawn(detail.width(), detail.height());
+            detail.render(&drawn);
+            QStringList texts;
+            for (const testsupport::DrawnText& t : drawn.texts())
+                texts << t.text.trimmed();
+            for (int j = 1; j < detail.cols(); ++j) {
+                const QString share = detail.text(0, j).section(QLatin1Char('\n'), 1).trimmed();
+                if (detail.visualRect(detail.gridModel()->index(0, j)).right() < detail.viewport()->width())
+                    EXPECT_TRUE(texts.contains(share)) << "FMU " << j << ": " << share.toStdString() << " not drawn in "
+                                                       << texts.join(" | ").toStdString();
+            }
         }
         AnalysisFixture::keep(hosted.host(), QStringLiteral("tab55-%1rows-%2fmus-%3%4.png")
                                                  .arg(c.shape.rows).arg(c.fmus).arg(area.name)
