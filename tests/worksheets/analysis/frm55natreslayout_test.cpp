@@ -18,8 +18,12 @@
 #include "support/placedform.h"
 #include "worksheets/analysis/frm55natresfmu.h"
 #include "worksheets/common/gridfit.h"
+#include "platform/ui/screen.h"
 
 #include <QAbstractScrollArea>
+#include <QHelpEvent>
+#include <QLayout>
+#include <QToolTip>
 #include <QScrollBar>
 #include <QSet>
 
@@ -226,5 +230,99 @@ INSTANTIATE_TEST_SUITE_P(Shapes, NatResLayoutTest, ::testing::ValuesIn(Cases()),
     const Case& c = info.param;
     return QStringLiteral("Rows%1Fmus%2%3").arg(c.shape.rows).arg(c.fmus).arg(c.longNames ? "Long" : "").toStdString();
 });
+
+} // namespace
+
+namespace {
+
+const QStringList kTypicalNames = {"Lower Monument Creek Ponderosa Pine-1", "Pine Flat Wildland Urban Interface-1",
+                                   "Cedar Ridge Late-Successional Reserve", "North Fork Mixed Conifer"};
+
+QStringList LongNames(int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << QStringLiteral("Lower Monument Creek Ponderosa Pine along the north fork of the river above the old "
+                                "mill road, below the lookout on Cedar Ridge and east of the Pine Flats homes %1")
+                     .arg(i)
+                     .left(150);
+    return names;
+}
+
+// The detail's headers cut "Lower Monument Creek Ponderosa Pine-1" to "Lower Mo...e Pine-1" in the
+// maximized window, room beside the columns: each FMU's column takes what its name needs of the
+// room beside them; a name that must still be cut tells itself whole in its header's tooltip.
+class NatResNamesTest : public AnalysisFixture {
+protected:
+    void TearDown() override
+    {
+        form.reset();
+        AnalysisFixture::TearDown();
+    }
+    void name(const QStringList& names)
+    {
+        build({4, int(names.size()), 3, 2, 1, 4});
+        int i = 0;
+        for (const model::c33FMU* fmu : model::GetFMUs())
+            db().Execute(QStringLiteral("UPDATE FMZList SET Name = ? WHERE \"Key\" = ?"), {names[i++], fmu->ItemKey()});
+        testsupport::ClearModelCaches();
+        form = testsupport::NewForm<frm55NatResFMU>();
+        form->resize(kAreas[1].size);
+        form->Setup();
+    }
+    void typical(int fmus);
+    void long150(int fmus);
+    // The room beside the FMUs' columns that the detail leaves empty, in pixels.
+    int roomLeft() const
+    {
+        const QMargins margins = form->layout()->contentsMargins();
+        return form->width() - margins.right() - form->grdTotals()->geometry().right() - 1;
+    }
+    bool whole(int j) const
+    {
+        grid::Grid& detail = *form->grdCompute();
+        const QString name = model::GetFMUs().at(j - 1)->ItemName();
+        return grid::LineWidth(detail.fontMetrics(), name) + 1 <= detail.columnWidth(j);
+    }
+    std::unique_ptr<frm55NatResFMU> form;
+};
+
+void NatResNamesTest::typical(int fmus)
+{
+    name(kTypicalNames.mid(0, fmus));
+    HostedForm hosted(*form, kAreas[1].size);
+    for (int j = 1; j <= fmus; ++j)
+        EXPECT_TRUE(whole(j)) << form->grdCompute()->text(0, j).toStdString() << " in "
+                              << form->grdCompute()->columnWidth(j) << " px";
+    EXPECT_FALSE(form->grdCompute()->horizontalScrollBar()->isVisible());
+    AnalysisFixture::keep(hosted.host(), QStringLiteral("tab55-names-%1.png").arg(fmus));
+}
+
+void NatResNamesTest::long150(int fmus)
+{
+    name(LongNames(fmus));
+    HostedForm hosted(*form, kAreas[1].size);
+    grid::Grid& detail = *form->grdCompute();
+    EXPECT_LE(roomLeft(), 2) << "the columns leave room beside them";
+    for (int j = 1; j <= fmus; ++j)
+        EXPECT_GE(detail.columnWidth(j), ui::TwipsToPixels(1800));
+    // The first FMU's header, cut, is whole in its tooltip.
+    EXPECT_FALSE(whole(1));
+    const QRect header = detail.visualRect(detail.gridModel()->index(0, 1));
+    QWidget* under = detail.viewport()->childAt(header.center());
+    QWidget* target = under ? under : detail.viewport();
+    const QPoint at = target->mapFrom(detail.viewport(), header.center());
+    QHelpEvent hover(QEvent::ToolTip, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().startsWith(model::GetFMUs().first()->ItemName())) << QToolTip::text().toStdString();
+    QToolTip::hideText();
+    AnalysisFixture::keep(hosted.host(), QStringLiteral("tab55-longnames-%1.png").arg(fmus));
+}
+
+TEST_F(NatResNamesTest, TwoTypicalNamesShowWholeMaximized) { typical(2); }
+TEST_F(NatResNamesTest, FourTypicalNamesShowWholeMaximized) { typical(4); }
+TEST_F(NatResNamesTest, TwoNamesOf150CharactersTakeTheRoomAndTellThemselvesWhole) { long150(2); }
+TEST_F(NatResNamesTest, SixNamesOf150CharactersTakeTheRoomAndTellThemselvesWhole) { long150(6); }
 
 } // namespace
