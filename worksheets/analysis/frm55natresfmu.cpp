@@ -68,6 +68,10 @@ frm55NatResFMU::frm55NatResFMU(QWidget* parent)
 void frm55NatResFMU::SetupComputeGrid()
 {
     const int fmus = model::FMUCount();
+    // Kept for fitting the columns as the window changes size, which reads nothing from the file.
+    mNames.clear();
+    for (const model::c33FMU* fmu : model::GetFMUs())
+        mNames << fmu->ItemName();
     mCompute->setCols(fmus + 1);
     mCompute->setRows(model::kFILCount + 1);
     mCompute->setFixedCols(1);
@@ -112,13 +116,12 @@ void frm55NatResFMU::FitDetailGrids()
     const QMargins margins = layout()->contentsMargins();
     const int room = width() - margins.left() - margins.right() - mTotals->width() - std::max(0, mTables->spacing());
     const QFontMetrics metrics(mCompute->font());
-    const QList<model::c33FMU*>& list = model::GetFMUs();
     std::vector<int> shown(size_t(fmus) + 1, 0);
     std::vector<int> need(size_t(fmus) + 1, 0);
     for (int j = 1; j <= fmus; ++j) {
         mCompute->setColWidth(j, 1800);   // and wider where a figure needs it
         shown[j] = ui::TwipsToPixels(mCompute->colWidth(j));
-        const QString name = j <= list.size() ? list[j - 1]->ItemName().left(1000) : QString();
+        const QString name = j <= mNames.size() ? mNames[j - 1].left(1000) : QString();
         // A cell is painted inside the grid line at its right.
         need[j] = std::max(shown[j], grid::LineWidth(metrics, name) + 1);
     }

@@ -31,6 +31,7 @@ private:
     grid::Grid* mTotals = nullptr;
     QLabel* mDetail = nullptr;
     QHBoxLayout* mTables = nullptr;
+    QStringList mNames;   // of the FMUs, in the order of their columns
 };
 
 } // namespace worksheets
