@@ -12,20 +12,20 @@
 #include "model/g33fmus.h"
 #include "model/g51alternatives.h"
 #include "platform/grid/griddelegate.h"
+#include "platform/ui/screen.h"
 #include "support/drawntext.h"
 #include "support/layoutcheck.h"
 #include "support/placedarea.h"
 #include "support/placedform.h"
 #include "worksheets/analysis/frm55natresfmu.h"
 #include "worksheets/common/gridfit.h"
-#include "platform/ui/screen.h"
 
 #include <QAbstractScrollArea>
 #include <QHelpEvent>
 #include <QLayout>
-#include <QToolTip>
 #include <QScrollBar>
 #include <QSet>
+#include <QToolTip>
 
 #include <memory>
 
@@ -34,7 +34,8 @@ using worksheets::frm55NatResFMU;
 
 namespace {
 
-// The worksheet area the main window leaves a form, placed and maximized on a 1280 x 1024 screen.
+// The worksheet area the main window leaves a form, placed and maximized on a 1280 x 1024 screen
+// (the maximized window's client area is 1276 x 1020).
 struct Area {
     const char* name;
     QSize size;
