@@ -133,7 +133,9 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
             painter->setClipRect(rect);
             const bool wrap = mModel->column(c).wordWrap;
             const QFontMetrics metrics(option.font);
-            CellText laid = LayOutCellText(metrics, rect, ui::ShownText(text, metrics, rect.size()), wrap);
+            // A line that is not wrapped is cut by itself below: cut as a whole, a long first line
+            // took the lines under it (a name over its share in a header) with it.
+            CellText laid = LayOutCellText(metrics, rect, wrap ? ui::ShownText(text, metrics, rect.size()) : text, wrap);
             int flags = int(mModel->alignment(r, c));
             if (wrap) {
                 const QString lines = WrappedLines(option.font, laid.rect, laid.text);
@@ -145,6 +147,9 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
                 // As the boxes of long names do: beginning and end, so that names that differ
                 // only at their ends are told apart.
                 QStringList lines = laid.text.split(QLatin1Char('\n'));
+                const qsizetype most = std::max(1, laid.rect.height()) / std::max(1, metrics.lineSpacing()) + 1;
+                if (lines.size() > most)
+                    lines.resize(most);   // no more than the cell can show are laid out
                 for (QString& line : lines)
                     line = metrics.elidedText(ui::ShownEnds(line, metrics, laid.rect.width()), Qt::ElideMiddle,
                                                  laid.rect.width());

@@ -11,6 +11,7 @@
 #include "platform/grid/grid.h"
 #include "platform/grid/numberformat.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/screen.h"
 #include "worksheets/analysis/frm55filpercents.h"
 #include "worksheets/common/figurepanel.h"
 #include "worksheets/common/gridfit.h"
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace worksheets {
 
@@ -100,8 +103,13 @@ void NatResForm::Setup()
     SetupComputeGrid();
     ShowOutcomeAcres(*mOutcomes);
     FillOutcomeLossColumns(*mOutcomes);
-    // The summary is read as a whole: every outcome's row in view, none cut through.
-    mOutcomes->setMinimumHeight(CellsSize(*mOutcomes).height());
+    // The summary takes the room the rest of the page leaves and scrolls to the outcomes beyond
+    // it: made as tall as all its rows, it pushed the detail over itself and out of the form.
+    // A few rows stay in view however small the window.
+    int least = 2 * mOutcomes->frameWidth() + 2;
+    for (int r = 0; r < std::min(mOutcomes->rows(), 4); ++r)
+        least += ui::TwipsToPixels(mOutcomes->rowHeight(r));
+    mOutcomes->setMinimumHeight(least);
     if (mOutcomes->rows() > 1) {
         mOutcomes->setRow(1);
         mOutcome = mOutcomes->rowObject<model::c53Outcome>(1);
@@ -159,7 +167,15 @@ void frm55NatRes::SetupComputeGrid()
     }
     for (int f = 1; f <= model::kFILCount; ++f)
         mCompute->setText(f, 0, QString::number(f));
-    mCompute->setMaximumSize(CellsSize(*mCompute));
+    FitComputeGrid();
+}
+
+// The six levels always whole: the summary above gives up its room first.
+void frm55NatRes::FitComputeGrid()
+{
+    const QSize cells = CellsSize(*mCompute);
+    mCompute->setFixedHeight(cells.height());
+    mCompute->setMaximumWidth(cells.width());
 }
 
 void frm55NatRes::ShowImpactComputation()
@@ -183,8 +199,7 @@ void frm55NatRes::ShowImpactComputation()
         total += int(mCompute->value(f, 3));
     }
     mImpactPerAcre->setText(grid::FormatNumber(total, QStringLiteral("0")));
-    // Its columns widen to the figures just shown.
-    mCompute->setMaximumSize(CellsSize(*mCompute));
+    FitComputeGrid();   // its columns widen to the figures just shown
 }
 
 } // namespace worksheets

@@ -63,6 +63,7 @@ public:
 private:
     void SetupComputeGrid() override;
     void ShowImpactComputation() override;
+    void FitComputeGrid();
 };
 
 } // namespace worksheets

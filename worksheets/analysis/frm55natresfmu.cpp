@@ -9,8 +9,10 @@
 #include "model/g33fmus.h"
 #include "model/textnumbers.h"
 #include "platform/grid/grid.h"
+#include "platform/grid/griddelegate.h"
 #include "platform/grid/numberformat.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/screen.h"
 #include "worksheets/analysis/frm55filpercents.h"
 #include "worksheets/common/gridfit.h"
 
@@ -19,21 +21,10 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace worksheets {
-
-namespace {
-
-// No taller than the six levels (a scroll bar spare, for many FMUs), so the outcomes take the
-// rest of the page; the totals as wide as their figures.
-void FitDetailGrids(grid::Grid& compute, grid::Grid& totals)
-{
-    const QSize cells = CellsSize(compute);
-    compute.setMaximumSize(cells.width(), cells.height() + compute.horizontalScrollBar()->sizeHint().height());
-    totals.setFixedWidth(CellsSize(totals).width());
-    totals.setMaximumHeight(compute.maximumHeight());
-}
-
-} // namespace
 
 frm55NatResFMU::frm55NatResFMU(QWidget* parent)
     : NatResForm(QStringLiteral("frm55NatResFMU"),
@@ -47,17 +38,23 @@ frm55NatResFMU::frm55NatResFMU(QWidget* parent)
     mTotals = new grid::Grid(this);
     mTotals->setObjectName(QStringLiteral("grdTotals"));
     mTotals->setFocusPolicy(Qt::NoFocus);
+    // Both are as tall as their six levels: a vertical scroll bar, shown for a moment as the
+    // window changes size, would take the width the columns have and keep itself up with the
+    // horizontal one it brings.
+    mCompute->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mTotals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mTotals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mDetail = new QLabel(this);
     mDetail->setObjectName(QStringLiteral("lblDetail"));
     mDetail->setFrameShape(QFrame::Panel);
     mDetail->setFrameShadow(QFrame::Sunken);
     auto* click = new QLabel(tr("Click on a cell to see the computation details for that cell."), this);
     click->setObjectName(QStringLiteral("Label1"));
-    auto* tables = new QHBoxLayout;
+    auto* tables = mTables = new QHBoxLayout;
     // The totals stand beside the FMUs' columns, however few; the rest of the row stays empty.
     tables->addWidget(mCompute, 100);
     tables->addWidget(mTotals, 0, Qt::AlignLeft);
-    tables->addStretch(1);
+    tables->addStretch();   // takes only what the FMUs' columns leave
     auto* detailRow = new QHBoxLayout;
     detailRow->addWidget(new QLabel(tr("Cell Detail"), this));
     detailRow->addWidget(mDetail, 1);
@@ -71,6 +68,10 @@ frm55NatResFMU::frm55NatResFMU(QWidget* parent)
 void frm55NatResFMU::SetupComputeGrid()
 {
     const int fmus = model::FMUCount();
+    // Kept for fitting the columns as the window changes size, which reads nothing from the file.
+    mNames.clear();
+    for (const model::c33FMU* fmu : model::GetFMUs())
+        mNames << fmu->ItemName();
     mCompute->setCols(fmus + 1);
     mCompute->setRows(model::kFILCount + 1);
     mCompute->setFixedCols(1);
@@ -92,7 +93,62 @@ void frm55NatResFMU::SetupComputeGrid()
     mTotals->setText(0, 0, QStringLiteral("Totals"));
     mTotals->setFixedAlignment(0, Qt::AlignCenter);
     mTotals->setColAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
-    FitDetailGrids(*mCompute, *mTotals);
+    FitDetailGrids();
+}
+
+void frm55NatResFMU::resizeEvent(QResizeEvent* event)
+{
+    NatResForm::resizeEvent(event);
+    FitDetailGrids();
+}
+
+// Each FMU's column is as wide as the layout sets it and its figures need, and takes of the room
+// beside the columns what its name needs, shared alike while it lasts: a name is cut only where
+// the window has no room for it, and then its header's tooltip tells it whole. The grids are as
+// tall as the six levels (and a scroll bar where the FMUs' columns run past the room), so the
+// summary above gives up its room first; the totals as wide as their figures.
+void frm55NatResFMU::FitDetailGrids()
+{
+    const int fmus = mCompute->cols() - 1;
+    if (fmus < 1)
+        return;
+    mTotals->setFixedWidth(CellsSize(*mTotals).width());
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right() - mTotals->width() - std::max(0, mTables->spacing());
+    const QFontMetrics metrics(mCompute->font());
+    std::vector<int> shown(size_t(fmus) + 1, 0);
+    std::vector<int> need(size_t(fmus) + 1, 0);
+    for (int j = 1; j <= fmus; ++j) {
+        mCompute->setColWidth(j, 1800);   // and wider where a figure needs it
+        shown[j] = ui::TwipsToPixels(mCompute->colWidth(j));
+        const QString name = j <= mNames.size() ? mNames[j - 1].left(1000) : QString();
+        // A cell is painted inside the grid line at its right.
+        need[j] = std::max(shown[j], grid::LineWidth(metrics, name) + 1);
+    }
+    int spare = room - CellsSize(*mCompute).width();
+    while (spare > 0) {
+        int short_ = 0;
+        for (int j = 1; j <= fmus; ++j)
+            short_ += shown[j] < need[j] ? 1 : 0;
+        if (short_ == 0)
+            break;
+        const int share = std::max(1, spare / short_);
+        for (int j = 1; j <= fmus && spare > 0; ++j) {
+            const int more = std::min({share, need[j] - shown[j], spare});
+            if (more > 0) {
+                shown[j] += more;
+                spare -= more;
+            }
+        }
+    }
+    for (int j = 1; j <= fmus; ++j)
+        if (shown[j] != ui::TwipsToPixels(mCompute->colWidth(j)))
+            mCompute->setColWidth(j, ui::PixelsToTwips(shown[j]));
+    const QSize cells = CellsSize(*mCompute);
+    const int scrollBar = cells.width() > room ? mCompute->horizontalScrollBar()->sizeHint().height() : 0;
+    mCompute->setFixedHeight(cells.height() + scrollBar);
+    mCompute->setMaximumWidth(cells.width());
+    mTotals->setFixedHeight(mCompute->height());
 }
 
 double frm55NatResFMU::CellValue(int fil, int j) const
@@ -132,7 +188,7 @@ void frm55NatResFMU::ShowImpactComputation()
         grand = model::textnum::RoundHalfEven(double(grand) + filTotals[f]);
     }
     mImpactPerAcre->setText(grid::FormatNumber(grand, QStringLiteral("0")));
-    FitDetailGrids(*mCompute, *mTotals);   // their columns widen to the figures just shown
+    FitDetailGrids();   // their columns widen to the figures just shown
     mCompute->setRow(0);
 }
 

@@ -2,6 +2,8 @@
 
 #include "worksheets/analysis/frm55natres.h"
 
+class QHBoxLayout;
+
 namespace worksheets {
 
 // The page of an analysis with two or more FMUs: for each level and FMU, the level's NVC
@@ -15,8 +17,12 @@ public:
     grid::Grid* grdTotals() const { return mTotals; }
     QLabel* lblDetail() const { return mDetail; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void SetupComputeGrid() override;
+    void FitDetailGrids();
     void ShowImpactComputation() override;
     // The figure of level fil in the FMU at 1-based position j of the list.
     double CellValue(int fil, int j) const;
@@ -24,6 +30,8 @@ private:
 
     grid::Grid* mTotals = nullptr;
     QLabel* mDetail = nullptr;
+    QHBoxLayout* mTables = nullptr;
+    QStringList mNames;   // of the FMUs, in the order of their columns
 };
 
 } // namespace worksheets

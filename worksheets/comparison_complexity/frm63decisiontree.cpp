@@ -19,6 +19,8 @@
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolTip>
 #include <QTransform>
 
@@ -50,6 +52,14 @@ constexpr int kCaptionTop[2] = {120, 3780};
 constexpr int kLabelX = 120;
 constexpr int kLabelY = 730;
 constexpr int kLabelRight = 2960;
+// The first chance node, the upper end of its upper branch and the top of that branch's chance.
+constexpr QPoint kChanceNode(3060, 930);
+constexpr QPoint kUpperBranchEnd(3560, 240);
+constexpr int kUpperChanceY = 420;
+// The alternative picker inside the drawing, as wide as it was made at least.
+constexpr int kPickerX = 60;
+constexpr int kPickerY = 60;
+constexpr int kPickerWidth = 2232;
 constexpr int kPictureWidth = 10215;
 constexpr int kPictureHeight = 3315;
 // The Target's lines begin at kTargetX; the Fallback's chance node stands at kFallbackNodeX, its
@@ -93,7 +103,8 @@ frm63DecisionTree::frm63DecisionTree(QWidget* parent) : WorksheetForm(QStringLit
         mPicture[i]->installEventFilter(this);
         mCombo[i] = new LongChoiceBox(mPicture[i]);
         mCombo[i]->setObjectName(QStringLiteral("cboAlternative(%1)").arg(i + 1));
-        mPicture[i]->placeWidget(mCombo[i], 60, 60, 2232, ui::PixelsToTwips(mCombo[i]->sizeHint().height()));
+        mPicture[i]->placeWidget(mCombo[i], kPickerX, kPickerY, kPickerWidth,
+                                 ui::PixelsToTwips(mCombo[i]->sizeHint().height()));
         mList[i] = new ItemList(mCombo[i]);
         connect(mList[i], &ItemList::click, this, ui::Guarded([this, i] { cboAlternative_Click(i + 1); }));
     }
@@ -125,6 +136,37 @@ void frm63DecisionTree::Setup()
     }
     mPicture[1]->setVisible(count >= 2);
     Label1[1]->setVisible(count >= 2);
+    FitPicker(0);
+    FitPicker(1);
+}
+
+// A picker of the width it was made cut names that the drawing had room for beside it. It takes
+// the room up to the first chance node: short of the node's upper branch and of the Target's
+// caption while it ends above the branch's chance, short of the chance where it reaches down to
+// it. A name still cut is whole in the picker's tooltip.
+void frm63DecisionTree::FitPicker(int i)
+{
+    QComboBox& box = *mCombo[i];
+    constexpr int gap = 60;   // beside a line or a text; a pixel above one
+    const int height = ui::PixelsToTwips(box.height());
+    const int bottom = kPickerY + height;
+    int right = kLabelRight - gap;
+    if (bottom + 15 <= kUpperChanceY) {
+        // Where the upper branch rises past the picker's foot.
+        const int branch = kChanceNode.x() + (kUpperBranchEnd.x() - kChanceNode.x()) * (kChanceNode.y() - bottom) /
+                                                 (kChanceNode.y() - kUpperBranchEnd.y());
+        right = std::min(branch, kTargetX) - gap;
+    }
+    const int least = ui::TwipsToPixels(kPickerWidth);
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.rect = QRect(0, 0, least, box.height());
+    const int chrome = least - box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box).width();
+    int widest = 0;
+    for (int n = 0; n < box.count(); ++n)   // no name is measured past what a screen could show
+        widest = std::max(widest, box.fontMetrics().horizontalAdvance(box.itemText(n).left(500)));
+    const int width = std::max(least, std::min(widest + 2 + chrome, ui::TwipsToPixels(right - kPickerX)));
+    mPicture[i]->placeWidget(&box, kPickerX, kPickerY, ui::PixelsToTwips(width), height);
 }
 
 // Runs while busy too: Setup draws both pictures by choosing their first entries.
@@ -200,7 +242,8 @@ void frm63DecisionTree::DrawAlternativeSummary(model::c51Alternative& alt, canva
 
 void frm63DecisionTree::DrawOutcomeBranches(model::c51Alternative& alt, canvas::Canvas& pic)
 {
-    DrawChanceNode(pic, Chance(*alt.Outcome(OutcomeKind::Target)), {3060, 930}, {3560, 240}, {3560, 1620}, 420, 1150);
+    DrawChanceNode(pic, Chance(*alt.Outcome(OutcomeKind::Target)), kChanceNode, kUpperBranchEnd, {3560, 1620},
+                   kUpperChanceY, 1150);
 }
 
 void frm63DecisionTree::DrawTargetOutcome(model::c51Alternative& alt, canvas::Canvas& pic)

@@ -47,6 +47,8 @@ protected:
 
 private:
     void cboAlternative_Click(int index);
+    // Widens picker i (0 or 1) to its names, up to the room the drawing leaves it.
+    void FitPicker(int i);
     void DrawDecisionTree(model::c51Alternative& alt, canvas::Canvas& pic);
     void DrawAlternativeNode(model::c51Alternative& alt, canvas::Canvas& pic);
     void DrawAlternativeSummary(model::c51Alternative& alt, canvas::Canvas& pic);

@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace worksheets {
@@ -157,7 +158,10 @@ frm44Probabilities::frm44Probabilities(QWidget* parent)
     top->setColumnStretch(0, 2);
     top->setColumnStretch(1, 3);
     top->setRowStretch(2, 1);
-    mListWidget->setMaximumHeight(mListWidget->fontMetrics().height() * 4 + 8);
+    // Cut through an entry, the list hid half of one with the room beside it to show it whole.
+    mListWidget->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    mListWidget->setFixedHeight(mListWidget->fontMetrics().height() * 4 + 8);
+    mListWidget->installEventFilter(this);
 
     auto* r1 = new QVBoxLayout;
     r1->addWidget(mDiscuss);
@@ -207,12 +211,46 @@ frm44Probabilities::frm44Probabilities(QWidget* parent)
 
 frm44Probabilities::~frm44Probabilities() { mCurrent.reset(); }
 
+bool frm44Probabilities::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mListWidget && event->type() == QEvent::Resize && !mListFitPending) {
+        // Fitted once the list has laid its entries out at the new width.
+        mListFitPending = true;
+        QTimer::singleShot(0, this, ui::Guarded([this] {
+            mListFitPending = false;
+            FitListHeight();
+        }));
+    }
+    return WorksheetForm::eventFilter(watched, event);
+}
+
+void frm44Probabilities::FitListHeight()
+{
+    QListWidget& list = *mListWidget;
+    list.doItemsLayout();
+    // Four entries of one line: their text and the room around it.
+    const int budget = 4 * (list.fontMetrics().height() + 4) + 8;
+    const int frame = 2 * list.frameWidth();
+    int height = 0;
+    for (int r = 0; r < list.count(); ++r) {
+        const int entry = list.visualItemRect(list.item(r)).height();
+        if (r > 0 && (r >= 4 || height + entry > budget))
+            break;
+        height += entry;
+    }
+    if (height == 0)
+        height = list.fontMetrics().height() * 4 + 8;   // empty: the height four entries would take
+    if (list.height() != height + frame)
+        list.setFixedHeight(height + frame);
+}
+
 void frm44Probabilities::Setup()
 {
     BeginSetup(QStringLiteral("frm44Probabilities.Setup"));
     core::BusyScope busy;
     mCurrent.reset();
     FillAlternativeList(*mList);
+    FitListHeight();
     if (mList->count() > 0) {
         mList->setListIndex(0);
     } else {

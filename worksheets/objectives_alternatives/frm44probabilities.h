@@ -51,7 +51,13 @@ public:
     QLabel* lblDiscuss() const { return mDiscuss; }
     model::c51Alternative* current() const { return mCurrent.get(); }
 
+protected:
+    // The list's width changed: its entries take another number of lines.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // As tall as whole entries: four of one line, or as many as take their room; one at least.
+    void FitListHeight();
     template <class W>
     static W* ByKind(model::OutcomeKind kind, W* target, W* fallback)
     {
@@ -77,6 +83,7 @@ private:
     bool FallbackShown() const;
 
     QListWidget* mListWidget = nullptr;
+    bool mListFitPending = false;
     ItemList* mList = nullptr;
     NameLabel* mAlternative = nullptr;
     canvas::Canvas* mTree = nullptr;

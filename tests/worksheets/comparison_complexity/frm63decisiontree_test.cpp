@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -213,4 +215,87 @@ TEST_F(DecisionTreeTest, AWideNameEndsBeforeTheChanceNode)
         EXPECT_TRUE(name->text.endsWith(QChar(0x2026))) << name->text.toStdString();
         EXPECT_LE(120 + form->picDecisionTree(picture)->textWidth(name->text), 2960) << name->text.toStdString();
     }
+}
+
+namespace {
+
+// Where a drop-down list lies in its drawing, in twips.
+QRect TwipsRect(const QWidget& box, const canvas::Canvas& picture)
+{
+    const double perTwip = picture.pixelsPerTwip();
+    const QRect r = box.geometry();
+    return QRectF(r.x() / perTwip, r.y() / perTwip, r.width() / perTwip, r.height() / perTwip).toAlignedRect();
+}
+
+// The room the field of a drop-down list has for its text, in pixels.
+int FieldWidth(const QComboBox& box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    return box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box).width();
+}
+
+} // namespace
+
+// The pickers showed "B. Confine...dge system" in the maximized window, empty drawing beside
+// them: a name takes the room beside its picker up to the first chance node, whole where it fits
+// there and whole in the tooltip where it is still cut; the picker lies over none of the drawing.
+class DecisionTreePickers : public DecisionTreeTest {
+protected:
+    void check(const QStringList& headings, bool whole)
+    {
+        int n = 0;
+        for (const QString& heading : headings)
+            addAlternative({heading, 1000.0 * ++n, 70, n % 2 ? 60 : -1});
+        open();
+        form->resize(1260, 938);   // the worksheet area of the maximized window
+        QApplication::processEvents();
+        for (int i : {1, 2}) {
+            SCOPED_TRACE(i);
+            QComboBox& box = *form->cboAlternative(i);
+            canvas::Canvas& picture = *form->picDecisionTree(i);
+            for (int entry = 0; entry < box.count(); ++entry) {
+                box.setCurrentIndex(entry);
+                QApplication::processEvents();
+                const QString text = box.currentText();
+                if (whole)
+                    EXPECT_LE(box.fontMetrics().horizontalAdvance(text) + 2, FieldWidth(box)) << text.toStdString();
+                else   // wider than the list was made
+                    EXPECT_GT(box.width(), int(2232 * picture.pixelsPerTwip()) + 1);
+                EXPECT_EQ(box.toolTip(), text);
+                // Clear of every text and line drawn beside it.
+                const QRect at = TwipsRect(box, picture);
+                for (const canvas::Shape& s : picture.drawing().shapes()) {
+                    if (s.kind == canvas::Shape::Kind::Text) {
+                        const QRect ink(s.x1, s.y1, picture.textWidth(s.text), picture.textHeight());
+                        EXPECT_FALSE(ink.intersects(at)) << s.text.toStdString();
+                    } else if (s.kind == canvas::Shape::Kind::Line) {
+                        for (int k = 0; k <= 50; ++k) {
+                            const QPoint p(s.x1 + (s.x2 - s.x1) * k / 50, s.y1 + (s.y2 - s.y1) * k / 50);
+                            if (at.contains(p)) {
+                                ADD_FAILURE() << "over the line (" << s.x1 << ", " << s.y1 << ")-(" << s.x2 << ", " << s.y2 << ")";
+                                break;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        testsupport::KeepPicture(*form, QStringLiteral("frm63decisiontree_pickers_%1.png").arg(whole ? "typical" : "long"));
+    }
+};
+
+TEST_F(DecisionTreePickers, TypicalNamesShowWhole)
+{
+    check({"Direct attack on the west flank", "Confine to the ridge system", "Indirect from Forest Road 12",
+           "Monitor and protect the homes"},
+          true);
+}
+
+TEST_F(DecisionTreePickers, NamesOf150CharactersTakeTheRoomAndTheTooltip)
+{
+    const QString stem = QString("Confine to the ridge system along the north fork of the river above the old mill road, "
+                                 "below the lookout on Cedar Ridge and east of the Pine Flats homes and the power line")
+                             .left(147);
+    check({stem + "-1", stem + "-2", stem + "-3", stem + "-4"}, false);
 }

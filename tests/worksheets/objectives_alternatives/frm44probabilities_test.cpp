@@ -4,6 +4,7 @@
 #include "model/c53outcome.h"
 #include "model/g51alternatives.h"
 #include "platform/canvas/canvas.h"
+#include "support/keeppicture.h"
 #include "support/placedarea.h"
 #include "support/worksheet_fixture.h"
 
@@ -279,5 +280,81 @@ TEST_F(ProbabilitiesTest, AFileWithoutAlternativesSaysSo)
     QTest::keyClicks(form->txtSuccess(OutcomeKind::Target), "50");   // nothing to store into, nothing breaks
     leave();
 }
+
+} // namespace
+
+namespace {
+
+// The alternative list was three and a half entries tall in the maximized window, its fourth
+// entry half hidden: the list shows whole entries, four of one line where it has them, in the
+// placed window and maximized, with typical names and with names of 150 characters that break
+// into lines; it scrolls to the others.
+class ProbabilitiesListTest : public ProbabilitiesTest {
+protected:
+    void check(const QStringList& headings, int shownAtLeast)
+    {
+        int n = 0;
+        for (const QString& heading : headings) {
+            auto alt = model::AddAlternative(QString(QChar('A' + n++)));
+            alt->SetHeading(heading);
+            alt->SaveChanges();
+        }
+        testsupport::ClearModelCaches();
+        open();
+        for (const QSize area : {QSize(testsupport::PlacedWorksheetArea::kWidth, testsupport::PlacedWorksheetArea::kHeight),
+                                 QSize(1260, 938)}) {
+            SCOPED_TRACE(area.width());
+            QWidget host;
+            host.resize(area);
+            form->setParent(&host);
+            form->setMinimumSize(0, 0);
+            form->setGeometry(QRect(QPoint(0, 0), area));
+            host.show();
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_LE(form->layout()->minimumSize().height(), area.height()) << "the page is squeezed";
+            QListWidget& list = *form->lstAlternatives();
+            for (int top : {0, list.count() - 1}) {
+                list.scrollToItem(list.item(top));
+                QApplication::processEvents();
+                const int room = list.viewport()->height();
+                int whole = 0;
+                for (int r = 0; r < list.count(); ++r) {
+                    const QRect at = list.visualItemRect(list.item(r));
+                    if (at.bottom() < 0 || at.top() >= room)
+                        continue;
+                    EXPECT_TRUE(at.top() >= 0 && at.bottom() < room)
+                        << "entry " << r << " at " << at.top() << " to " << at.bottom() << " of " << room;
+                    ++whole;
+                }
+                EXPECT_GE(whole, std::min<int>(shownAtLeast, list.count()));
+            }
+            testsupport::KeepPicture(host, QStringLiteral("tab44_list_%1_%2_%3.png")
+                                               .arg(headings.size()).arg(headings.first().size()).arg(area.width()));
+            form->setParent(nullptr);
+        }
+    }
+};
+
+const QStringList kTypical = {"Direct attack on the west flank", "Confine to the ridge system",
+                              "Indirect from Forest Road 12",    "Monitor and protect the homes",
+                              "Burn out from the river",         "Hold the county road"};
+
+QStringList LongNames(int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << QString("Hold the ridge line from the county road to the river above the old mill road, below the "
+                         "lookout on Cedar Ridge and east of the Pine Flats homes and the power line")
+                         .left(139) +
+                     QString(", no. %1").arg(i, 2, 10, QChar('0'));
+    return names;
+}
+
+TEST_F(ProbabilitiesListTest, FourTypicalNames) { check(kTypical.mid(0, 4), 4); }
+TEST_F(ProbabilitiesListTest, TwelveTypicalNames) { check(kTypical + kTypical, 4); }
+TEST_F(ProbabilitiesListTest, TwoTypicalNames) { check(kTypical.mid(0, 2), 2); }
+TEST_F(ProbabilitiesListTest, FourNamesOf150Characters) { check(LongNames(4), 1); }
+TEST_F(ProbabilitiesListTest, TwelveNamesOf150Characters) { check(LongNames(12), 1); }
 
 } // namespace
