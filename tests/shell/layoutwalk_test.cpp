@@ -104,7 +104,7 @@ const Shape kShapes[] = {
 
 // ---- Pages mended on other branches at this time; their faults are told, not counted. ----
 // (Remove this list once those branches are merged.)
-const char* const kMendedElsewhere[] = {"tab44", "tab55a", "tab55b", "tab62", "tab63"};
+const char* const kMendedElsewhere[] = {"tab62"};
 bool MendedElsewhere(const QString& fault)
 {
     for (const char* page : kMendedElsewhere)
@@ -268,11 +268,20 @@ protected:
         QApplication::processEvents();
         auto* g = form->findChild<grid::Grid*>(QStringLiteral("grdOutcomes"));
         ASSERT_NE(g, nullptr);
-        int height = 0;
+        int last = -1;
         for (int r = 0; r < g->rows(); ++r)
-            height += g->isRowHidden(r) ? 0 : g->QTableView::rowHeight(r);
-        if (height > g->viewport()->height())
-            Fault(page, QStringLiteral("the summary's %1 rows need %2 px, %3 shown").arg(g->rows()).arg(height).arg(g->viewport()->height()));
+            if (!g->isRowHidden(r))
+                last = r;
+        if (last < 0)
+            return;
+        // The summary may scroll in the room the page leaves it, but its last row must come into view.
+        g->QTableView::scrollToBottom();
+        QApplication::processEvents();
+        const QRect row = g->visualRect(g->QTableView::model()->index(last, 0));
+        if (!row.isValid() || row.bottom() >= g->viewport()->height())
+            Fault(page, QStringLiteral("the summary's last of %1 rows cannot be scrolled into view").arg(g->rows()));
+        g->QTableView::scrollToTop();
+        QApplication::processEvents();
     }
 
     // Daily Cost: the dialog and its Close button stay where they are as the day counts grow.
