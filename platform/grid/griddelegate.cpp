@@ -82,6 +82,19 @@ QString WrappedLines(const QFont& font, const QRect& room, const QString& text)
     return shown.join(QLatin1Char('\n'));
 }
 
+QString ElidedLines(const QFontMetrics& metrics, const QRect& room, const QString& text)
+{
+    // No more lines than the room shows part of: a damaged file's text of a thousand lines is
+    // not measured line by line.
+    const qsizetype most = std::max(1, room.height()) / std::max(1, metrics.lineSpacing()) + 1;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() > most)
+        lines.resize(most);
+    for (QString& line : lines)
+        line = metrics.elidedText(ui::ShownEnds(line, metrics, room.width()), Qt::ElideMiddle, room.width());
+    return lines.join(QLatin1Char('\n'));
+}
+
 bool CellTextFits(const QFontMetrics& metrics, const QRect& cell, const QString& text, bool wrap)
 {
     const CellText laid = LayOutCellText(metrics, cell, text, wrap);
@@ -133,27 +146,20 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
             painter->setClipRect(rect);
             const bool wrap = mModel->column(c).wordWrap;
             const QFontMetrics metrics(option.font);
-            // A line that is not wrapped is cut by itself below: cut as a whole, a long first line
-            // took the lines under it (a name over its share in a header) with it.
-            CellText laid = LayOutCellText(metrics, rect, wrap ? ui::ShownText(text, metrics, rect.size()) : text, wrap);
             int flags = int(mModel->alignment(r, c));
+            CellText laid;
             if (wrap) {
+                laid = LayOutCellText(metrics, rect, ui::ShownText(text, metrics, rect.size()), wrap);
                 const QString lines = WrappedLines(option.font, laid.rect, laid.text);
                 if (!lines.isEmpty())
                     laid.text = lines;
                 else
                     flags |= Qt::TextWordWrap;
             } else {
-                // As the boxes of long names do: beginning and end, so that names that differ
-                // only at their ends are told apart.
-                QStringList lines = laid.text.split(QLatin1Char('\n'));
-                const qsizetype most = std::max(1, laid.rect.height()) / std::max(1, metrics.lineSpacing()) + 1;
-                if (lines.size() > most)
-                    lines.resize(most);   // no more than the cell can show are laid out
-                for (QString& line : lines)
-                    line = metrics.elidedText(ui::ShownEnds(line, metrics, laid.rect.width()), Qt::ElideMiddle,
-                                                 laid.rect.width());
-                laid.text = lines.join(QLatin1Char('\n'));
+                // The whole text to the elision, which keeps its beginning and end: a text cut
+                // at its end first would show that cut's ellipsis beside the one between.
+                laid = LayOutCellText(metrics, rect, text, wrap);
+                laid.text = ElidedLines(metrics, laid.rect, laid.text);
             }
             painter->drawText(laid.rect, flags, laid.text);
         }

@@ -32,6 +32,10 @@ int FigureWidth(const QFontMetrics& metrics, const QString& text);
 // last ending in an ellipsis; empty when the text fits (or breaks its lines itself).
 QString WrappedLines(const QFont& font, const QRect& room, const QString& text);
 
+// A text that does not wrap as the room shows it: each line whole, or its beginning and end
+// with one ellipsis between, so that names that differ only at their ends are told apart.
+QString ElidedLines(const QFontMetrics& metrics, const QRect& room, const QString& text);
+
 // Whether the text, laid out in the cell, shows whole.
 bool CellTextFits(const QFontMetrics& metrics, const QRect& cell, const QString& text, bool wrap);
 

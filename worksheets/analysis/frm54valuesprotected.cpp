@@ -115,6 +115,9 @@ frm54ValuesProtected::frm54ValuesProtected(QWidget* parent)
     mNotes->setObjectName(QStringLiteral("txtNotes"));
     mNotes->setTabChangesFocus(true);
     auto* detailsLayout = new QFormLayout(mDetails);
+    // Where the item names take their width beside the figures, a caption too long to stand
+    // beside its box goes above it.
+    detailsLayout->setRowWrapPolicy(QFormLayout::WrapLongRows);
     detailsLayout->addRow(tr("Outcome:"), mOutcomeName);
     detailsLayout->addRow(tr("Item:"), mItemName);
     detailsLayout->addRow(tr("Expected value at risk:"), mValueAtRisk);
@@ -203,9 +206,9 @@ void frm54ValuesProtected::SetupGrids()
 
     mItems->setCols(4);
     mItems->setRows(1);
-    // Wide enough for the headers' lines in the screen font; the items' names take the room the
-    // figures leave them.
-    const int widths[] = {1200, 1500, 1300, 1700};
+    // The names at least their 2,700 twips, the figures at least theirs and as wide as their
+    // headers' lines in the screen font; the names take whatever room is left beside them.
+    const int widths[] = {2700, 1300, 900, 1200};
     const Qt::Alignment aligns[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
                                     Qt::AlignCenter, Qt::AlignRight | Qt::AlignVCenter};
     const QString headers[] = {QStringLiteral("Item"), QStringLiteral("Expected\r\nValue at\r\nRisk ($)"),
@@ -213,6 +216,8 @@ void frm54ValuesProtected::SetupGrids()
                                QStringLiteral("Expected Value\r\nProtected in this\r\nOutcome ($)")};
     for (int c = 0; c < 4; ++c) {
         mItems->setColWidth(c, widths[c]);
+        if (c > 0)
+            WidenColumnToTexts(*mItems, c, headers[c].split(QStringLiteral("\r\n")));
         mItems->setColAlignment(c, aligns[c]);
         mItems->setFixedAlignment(c, Qt::AlignCenter);
         mItems->setText(0, c, headers[c]);

@@ -213,4 +213,32 @@ TEST(BarChart, WithoutTheChartModuleItSaysWhyAndKeepsItsData)
     EXPECT_EQ(prompter.messages().size(), 1);
 }
 
+// The row labels are fitted to the chart's size once and handed to the axis once: fitted again
+// each time the chart had laid itself out, the labels laid it out again, and a page of charts
+// was laid out several times over before it was shown.
+TEST(BarChart, RowLabelsAreHandedToTheAxisOnceForASize)
+{
+    BarChart c;
+    c.resize(673, 100);   // the safety chart of the placed window
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    ASSERT_NE(c.chart(), nullptr);
+    auto* axis = qobject_cast<QBarCategoryAxis*>(c.chart()->axes(Qt::Horizontal).value(0));
+    ASSERT_NE(axis, nullptr);
+    int handed = 0;
+    QObject::connect(axis, &QBarCategoryAxis::categoriesChanged, [&handed] { ++handed; });
+    c.clear();
+    c.setRowCount(26);
+    for (int r = 1; r <= 26; ++r)
+        c.setRowLabel(r, QString(QChar('A' + r - 1)) + ". D");
+    c.setColumnCount(1);
+    c.setColumnLabel(1, "Safety Issues");
+    c.setShowLegend(true);
+    c.chart();   // handed over now
+    for (int i = 0; i < 5; ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(handed, 1);
+    EXPECT_EQ(Categories(c).size(), 26);
+}
+
 } // namespace

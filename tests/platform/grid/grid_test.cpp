@@ -850,6 +850,41 @@ TEST_F(GridTest, AFigureWidensItsColumnWhileANameKeepsItsWidthAndTellsItselfInTh
     QToolTip::hideText();
 }
 
+// A name cut to its cell shows its beginning and end with one ellipsis between, however long:
+// a name of more characters than the cell could hold on two lines was cut at its end first,
+// and showed that cut's ellipsis beside the one between ("A. Direct atta...toward Mesa E...").
+TEST(GridCellText, ANameCutToItsCellShowsOneEllipsis)
+{
+    const QFontMetrics fm(QApplication::font());
+    QString longest = QStringLiteral("A. Direct attack from the anchor point toward Mesa Enterprises along the "
+                                     "ridge-top road system with hand crews and engines on the east flank");
+    while (longest.size() < 150)
+        longest += QStringLiteral(" and more");
+    const struct {
+        QString text;
+        int width;
+    } cases[] = {{longest, 80}, {longest, 180}, {longest, 600}, {QStringLiteral("Historic building, south"), 60},
+                 {QStringLiteral("Historic building, south"), 400}, {longest + "\n" + longest, 180}};
+    for (const auto& c : cases) {
+        for (const int height : {fm.height(), 3 * fm.lineSpacing()}) {
+            const QRect room(0, 0, c.width, height);
+            const QString shown = grid::ElidedLines(fm, room, c.text);
+            SCOPED_TRACE(shown.toStdString());
+            const QStringList lines = shown.split('\n');
+            ASSERT_EQ(lines.size(), c.text.split('\n').size());
+            for (const QString& line : lines) {
+                EXPECT_LE(fm.horizontalAdvance(line), c.width);
+                const bool cut = fm.horizontalAdvance(c.text.section('\n', 0, 0)) > c.width;
+                EXPECT_EQ(line.count(QChar(0x2026)), cut ? 1 : 0);
+                if (cut) {
+                    EXPECT_TRUE(c.text.startsWith(line.section(QChar(0x2026), 0, 0)));
+                    EXPECT_TRUE(c.text.section('\n', 0, 0).endsWith(line.section(QChar(0x2026), 1)));
+                }
+            }
+        }
+    }
+}
+
 // A column of names takes the room the grid has beside its other columns, up to its widest name:
 // the name is whole while the grid has room for it, cut only where it has none, and the column
 // is never narrower than the width it was set to, nor wider than the room, where names were cut

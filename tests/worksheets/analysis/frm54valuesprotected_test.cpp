@@ -6,6 +6,8 @@
 #include "model/c53outcome.h"
 #include "model/g36threateneditems.h"
 #include "model/g51alternatives.h"
+#include "platform/grid/griddelegate.h"
+#include "platform/ui/screen.h"
 #include "support/placedarea.h"
 #include "support/placedform.h"
 
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolTip>
 
 #include <optional>
 
@@ -162,6 +165,65 @@ TEST_F(ValuesProtectedTest, ALongOutcomeNameIsWholeWhereItFitsAndInItsTooltipWhe
     EXPECT_EQ(name->text(), whole);
     EXPECT_EQ(name->toolTip(), whole);
     keep(placed.host(), "tab54_longname_placed.png");
+}
+
+// Names of 150 characters, in the worksheet area of the placed window and maximized: the item
+// names have their 2,700 twips at least beside the three figure columns, all four in view, where
+// the names were cut to six characters ("Histor...ding ..."); and every name cut to its cell,
+// item or outcome, shows one ellipsis between its beginning and end ("A. Direct atta...toward
+// Mesa E..." showed two), the whole name in its tooltip.
+TEST_F(ValuesProtectedTest, LongNamesHaveTheirWidthAndOneEllipsisEachAtBothSizes)
+{
+    testsupport::LengthenEntries();
+    testsupport::ClearModelCaches();
+    open();
+    const auto tooltipAt = [](grid::Grid& g, int row, int col) {
+        QToolTip::hideText();
+        const QPoint point = g.visualRect(g.model()->index(row, col)).center();
+        QHelpEvent help(QEvent::ToolTip, point, g.viewport()->mapToGlobal(point));
+        QApplication::sendEvent(g.viewport(), &help);
+        const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return text;
+    };
+    const auto check = [&](const char* size) {
+        SCOPED_TRACE(size);
+        QApplication::processEvents();
+        ASSERT_GT(items().rows(), 1);
+        EXPECT_GE(items().columnWidth(0), ui::TwipsToPixels(2700));
+        int width = 0;
+        for (int c = 0; c < items().cols(); ++c)
+            width += items().columnWidth(c);
+        EXPECT_LE(width, items().viewport()->width()) << "every column in view";
+        // ... and the grid in view: inside its frame, the frame inside the form and beside the details.
+        const auto inForm = [&](QWidget* w) { return QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size()); };
+        QWidget* frame = items().parentWidget();
+        EXPECT_TRUE(frame->rect().contains(items().geometry())) << frame->width() << "x" << frame->height() << " holds " << items().geometry().x() << "," << items().geometry().y() << " " << items().width() << "x" << items().height();
+        EXPECT_TRUE(form->rect().contains(inForm(frame)));
+        EXPECT_FALSE(inForm(frame).intersects(inForm(form->findChild<QWidget*>(QStringLiteral("pnlDetails")))));
+        for (grid::Grid* g : {&items(), &outcomes()}) {
+            const QFontMetrics metrics(g->font());
+            for (int r = 1; r < g->rows(); ++r) {
+                const QString name = g->displayText(r, 0);
+                const QRect cell = g->visualRect(g->model()->index(r, 0));
+                const QString shown = grid::ElidedLines(metrics, grid::LayOutCellText(metrics, cell, name, false).rect, name);
+                SCOPED_TRACE(shown.toStdString());
+                if (shown == name)
+                    continue;
+                EXPECT_EQ(shown.count(QChar(0x2026)), 1);
+                EXPECT_EQ(tooltipAt(*g, r, 0), name);
+            }
+        }
+    };
+    {
+        testsupport::PlacedWorksheetArea placed(*form);
+        check("placed");
+        keep(placed.host(), "tab54_longnames_placed.png");
+    }
+    form->resize(1264, 900);
+    form->show();
+    check("maximized");
+    keep(*form, "tab54_longnames_maximized.png");
 }
 
 TEST_F(ValuesProtectedTest, LevelsStayWithinZeroAndAHundredHoweverTyped)

@@ -155,6 +155,57 @@ TEST_F(GraphsTest, EveryRowLabelShowsWholeUnderItsBars)
     }
 }
 
+// What a chart's category axis shows under each group of bars, line breaks and blanks aside.
+QStringList ShownRowLabels(chart::BarChart& c)
+{
+    const auto bare = [](QString text) {
+        for (const QChar gone : {QChar(' '), QChar(0x2028), QChar(0x200B), QChar('\n')})
+            text.remove(gone);
+        return text;
+    };
+    QStringList shown;
+    if (QChart* drawn = c.chart())
+        for (const QGraphicsItem* item : drawn->scene()->items())
+            if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item); text && text->isVisible())
+                shown << bare(text->toPlainText());
+    return shown;
+}
+
+// Every chart shows each row label as far as the alternatives' count cuts it (84 characters
+// shared among them), in the worksheet area of the placed window and of the maximized one. The
+// safety chart, the shortest, cut them further where its labels took more lines than its height
+// had room for ("A. Direct attac...", "A....").
+TEST_F(GraphsTest, EveryChartShowsItsRowLabelsAsCutAtBothSizes)
+{
+    const QString heading = "Direct attack from the anchor point toward Mesa Enterprises along the ridge-top road "
+                            "system, with hand crews and engines holding the line";
+    const QSize sizes[] = {{792, 526}, {1264, 900}};   // the placed window's worksheet area, maximized
+    for (const int count : {2, 4, 6, 12}) {
+        while (model::GetAlternatives().Count() < count)
+            addAlternative({heading});
+        open();
+        for (const QSize& size : sizes) {
+            SCOPED_TRACE(QString("%1 alternatives at %2x%3").arg(count).arg(size.width()).arg(size.height()).toStdString());
+            form->resize(size);
+            for (int i = 0; i < 5; ++i)
+                QTest::qWait(20);
+            for (chart::BarChart* c : {form->chtSafety(), form->chtCriteria(), form->chtCosts()}) {
+                SCOPED_TRACE(c->objectName().toStdString());
+                ASSERT_EQ(c->rowCount(), count);
+                const QStringList shown = ShownRowLabels(*c);
+                for (int r = 1; r <= count; ++r) {
+                    const QString label = c->rowLabel(r);
+                    ASSERT_EQ(label, model::GetAlternatives().At(r - 1)->Label().left(84 / count));
+                    QString bare = label;
+                    bare.remove(QChar(' '));
+                    EXPECT_TRUE(shown.contains(bare)) << label.toStdString() << " among " << shown.join(" | ").toStdString();
+                }
+            }
+            testsupport::KeepPicture(*form, QString("frm62graphs_%1_%2.png").arg(count).arg(size.width()));
+        }
+    }
+}
+
 TEST_F(GraphsTest, FinancialValuesInThousands)
 {
     const int a = addAlternative({"Direct attack", 200000});
