@@ -4,10 +4,13 @@
 // an objective described by a bulleted list and a numbered one. No text stands over other text
 // or against the running line, each alternative's tables stand on one page with its heading, and
 // no rule runs through text. For six alternatives certain of their outcomes, with amounts in the
-// billions, the word processor prints the figures of the printed report, none broken in two.
-// With TOLMAR_KEEP_RTF set to a path without extension, the RTF file, LibreOffice's PDF of it and
-// the printed report are kept there.
+// billions, the word processor prints the figures of the printed report, none broken in two; and
+// so over a table of shapes of analysis, with every line of the decision tree as printed and
+// descriptions at their size. With TOLMAR_KEEP_RTF set to a path without extension, the RTF file,
+// LibreOffice's PDF of it and the printed report are kept there; with TOLMAR_KEEP_SHAPES set to a
+// folder, those of every shape.
 
+#include "model/c34nvctable.h"
 #include "model/c41objective.h"
 #include "model/c51alternative.h"
 #include "model/c53outcome.h"
@@ -316,13 +319,13 @@ protected:
     }
 };
 
-// The figures of a PDF in the order they are printed (numbers, percents and amounts as printed),
-// not as a reading of lines across the page would group them: a word processor sets the decision
-// tree's texts at the places of the printed ones but for a fraction of a point, enough to join
-// lines of two boxes side by side that the printed page keeps apart. Without
-// the running lines and their page numbers, and without the numbers that end the long names
-// ("Forest Road 12", "strategy 3", "Safety issue 2"): a page that cuts a name's lines, or a
-// heading printed again, moves those elsewhere.
+// The figures of a PDF (numbers, percents and amounts as printed) in the order they are printed,
+// not as a reading of lines across the page groups them: a word processor sets the decision
+// tree's texts where the printed ones stand but for a fraction of a point, enough to join lines of
+// two boxes side by side that the printed page keeps apart. Without the running lines and their
+// page numbers, and without the numbers that end the names ("Forest Road 12", "strategy 3",
+// "Safety issue 2"): a page that cuts a name's lines, or a heading printed again, moves those
+// elsewhere.
 QStringList Figures(const QString& pdf)
 {
     static const QRegularExpression kRunningLine(QStringLiteral("Page\\s+(\\d+|___)\\s*$"));
@@ -388,6 +391,9 @@ struct Shape {
     Rated rated;
     bool longNames;   // 150-character names, amounts in the billions
     bool nvcGain;     // resources gain from the fire: negative NVC losses
+    // Amounts of eleven digits, fires of nine, gains of eleven: the widest figures of the tree's
+    // boxes whose charts' axes still hold their labels.
+    bool widest = false;
 };
 
 // The analyses whose reports a word processor must print as the program does.
@@ -398,6 +404,7 @@ const Shape kShapes[] = {
     {"four alternatives of long names and billions", 4, Outcomes::AsBuilt, Rated::Both, true, false},
     {"six alternatives, five certain, no objective rated", 6, Outcomes::AllButOneCertain, Rated::NoObjectives, false, true},
     {"twelve alternatives of long names and billions", 12, Outcomes::AsBuilt, Rated::Both, true, true},
+    {"two alternatives of the widest figures", 2, Outcomes::Three, Rated::Both, false, true, true},
 };
 
 // An outcome's description holding a word longer than its cell is wide.
@@ -427,9 +434,19 @@ protected:
             db.Execute(QStringLiteral("UPDATE ValuesAtRisk SET PotentialLoss = 9876540000 - 10000 * ItemKey"));
             testsupport::ClearModelCaches();
         }
-        if (shape.nvcGain)
+        if (shape.nvcGain) {
             db.Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL1 = 12, FIL2 = 250, FIL3 = 1100, FIL4 = 2345, FIL5 = 5678, "
                                       "FIL6 = 9999"));
+            core::Property_Set(QStringLiteral("UseNVCGains"), QStringLiteral("Yes"));
+            model::ForgetUseNVCGains();
+        }
+        if (shape.widest) {
+            db.Execute(QStringLiteral("UPDATE Outcomes SET FireSize = 999999999, AdjustedCost = 99999999999, "
+                                      "DailyContainCost = 99999999999, DailyControlCost = 99999999999"));
+            db.Execute(QStringLiteral("UPDATE ValuesAtRisk SET PotentialLoss = 99999999999"));
+            db.Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL1 = 99, FIL2 = 99, FIL3 = 99, FIL4 = 99, FIL5 = 99, FIL6 = 99"));
+            testsupport::ClearModelCaches();
+        }
         Describe();
         const auto described = model::GetAlternatives().At(0)->Outcome(OutcomeKind::Target);
         described->SetDescription(Rtf(QStringLiteral("Maps of the line are at %1 for every crew.").arg(QLatin1String(kWebAddress))));
@@ -462,27 +479,16 @@ protected:
     }
 };
 
-// A line of the decision tree's facts wrapped: a label without its figure after it.
-QStringList TreeLineFaults(const WordProcessorPage& page)
+// The words of a page of decision trees that reach into the box of a branch's chance on their
+// right, 600 twips wide, which the facts beside it are fitted to stay clear of down to the
+// smallest size they are set in; none on other pages.
+QList<PlacedWord> IntoChanceBoxes(const WordProcessorPage& page)
 {
-    static const QStringList kLabels{QStringLiteral("Size:"), QStringLiteral("Control:"), QStringLiteral("Score:"),
-                                     QStringLiteral("Cost:"), QStringLiteral("Protected:"), QStringLiteral("Loss:")};
-    // A page of trees: an alternative's summary under its label.
-    bool trees = false;
-    for (const PlacedLine& line : page.lines)
-        trees = trees || line.text().startsWith(QStringLiteral("Expected Objectives Score:"));
-    QStringList faults;
-    if (!trees)
-        return faults;
-    for (const PlacedLine& line : page.lines)
-        if (!line.words.isEmpty() && kLabels.contains(line.words.last().text))
-            faults << testsupport::PlacedText(line.words.last()) + QStringLiteral(" ends its line without its figure");
-    // A branch's chance stands at the right of a box 600 twips wide, which the facts on its left
-    // are fitted to stay clear of.
     static const QRegularExpression kChance(QStringLiteral("^\\d+%$"));
     QList<PlacedWord> words;
     for (const PlacedLine& line : page.lines)
         words << line.words;
+    QList<PlacedWord> into;
     for (const PlacedWord& chance : words) {
         if (!kChance.match(chance.text).hasMatch())
             continue;
@@ -490,8 +496,39 @@ QStringList TreeLineFaults(const WordProcessorPage& page)
         for (const PlacedWord& w : words)
             if (w.box.left() < boxLeft && w.box.right() > boxLeft && w.box.bottom() > chance.box.top()
                 && w.box.top() < chance.box.bottom())
-                faults << testsupport::PlacedText(w) + QStringLiteral(" runs into the box of the chance ")
-                              + testsupport::PlacedText(chance);
+                into << w;
+    }
+    return into;
+}
+
+// Whether a page holds decision trees: an alternative's summary under its label.
+bool TreesOn(const WordProcessorPage& page)
+{
+    for (const PlacedLine& line : page.lines)
+        if (line.text().startsWith(QStringLiteral("Expected Objectives Score:")))
+            return true;
+    return false;
+}
+
+// A line of the decision tree's facts laid out otherwise than on paper: wrapped (a label without
+// its figure after it), or reaching further into a chance's box than its printed line does
+// (printed: those of the printed report).
+QStringList TreeLineFaults(const WordProcessorPage& page, const QList<PlacedWord>& printed)
+{
+    static const QStringList kLabels{QStringLiteral("Size:"), QStringLiteral("Control:"), QStringLiteral("Score:"),
+                                     QStringLiteral("Cost:"), QStringLiteral("Protected:"), QStringLiteral("Loss:")};
+    QStringList faults;
+    if (!TreesOn(page))
+        return faults;
+    for (const PlacedLine& line : page.lines)
+        if (!line.words.isEmpty() && kLabels.contains(line.words.last().text))
+            faults << testsupport::PlacedText(line.words.last()) + QStringLiteral(" ends its line without its figure");
+    for (const PlacedWord& w : IntoChanceBoxes(page)) {
+        const bool asPrinted = std::any_of(printed.begin(), printed.end(), [&w](const PlacedWord& p) {
+            return p.text == w.text && std::abs(p.box.left() - w.box.left()) < 2 && p.box.right() > w.box.right() - 1;
+        });
+        if (!asPrinted)
+            faults << testsupport::PlacedText(w) + QStringLiteral(" reaches further into the box of a branch's chance than on paper");
     }
     return faults;
 }
@@ -570,14 +607,19 @@ TEST_F(ReportShapes, WordProcessorPrintsThePrintedReportInEveryShape)
             << expected.mid(std::max<qsizetype>(0, i - 3), 8).join(u' ').toStdString() << ", word processor "
             << read.mid(std::max<qsizetype>(0, i - 3), 8).join(u' ').toStdString();
 
+        const QList<WordProcessorPage> printedPages = testsupport::ReadPlacedWords(printed[n]);
+        QList<PlacedWord> printedIntoChances;
+        for (const WordProcessorPage& page : printedPages)
+            if (TreesOn(page))
+                printedIntoChances << IntoChanceBoxes(page);
         const QList<WordProcessorPage> pages = testsupport::ReadPlacedWords(pdfs[n]);
         for (qsizetype p = 0; p < pages.size(); ++p)
-            for (const QString& fault : testsupport::WordProcessorFaults(pages[p]) + TreeLineFaults(pages[p]))
+            for (const QString& fault : testsupport::WordProcessorFaults(pages[p]) + TreeLineFaults(pages[p], printedIntoChances))
                 ADD_FAILURE() << "page " << p + 1 << ": " << fault.toStdString();
 
         // The description holding the web address at its size, the address broken at the cell's
         // edge as on paper.
-        const AddressPieces printedAddress = FindAddress(testsupport::ReadPlacedWords(printed[n]));
+        const AddressPieces printedAddress = FindAddress(printedPages);
         const AddressPieces address = FindAddress(pages);
         ASSERT_FALSE(printedAddress.pieces.isEmpty());
         ASSERT_FALSE(address.pieces.isEmpty()) << "the web address is not read whole";
