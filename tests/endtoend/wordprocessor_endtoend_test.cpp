@@ -381,8 +381,9 @@ enum class Outcomes {
     AllButOneCertain,   // every Target but the last certain, the last with a Fallback
 };
 
-// NoObjectives: no objective weighed nor scored; NoSafetyIssues: none in the analysis.
-enum class Rated { Both, NoObjectives, NoSafetyIssues };
+// NoObjectives: no objective weighed nor scored; NoSafetyIssues: none in the analysis; Neither:
+// neither rated.
+enum class Rated { Both, NoObjectives, NoSafetyIssues, Neither };
 
 struct Shape {
     const char* name;
@@ -402,7 +403,7 @@ const Shape kShapes[] = {
     {"two alternatives of two outcomes, no objective rated", 2, Outcomes::Two, Rated::NoObjectives, false, false},
     {"three certain alternatives, no safety issue rated", 3, Outcomes::One, Rated::NoSafetyIssues, false, true},
     {"four alternatives of long names and billions", 4, Outcomes::AsBuilt, Rated::Both, true, false},
-    {"six alternatives, five certain, no objective rated", 6, Outcomes::AllButOneCertain, Rated::NoObjectives, false, true},
+    {"six alternatives, five certain, nothing rated", 6, Outcomes::AllButOneCertain, Rated::Neither, false, true},
     {"twelve alternatives of long names and billions", 12, Outcomes::AsBuilt, Rated::Both, true, true},
     {"two alternatives of the widest figures", 2, Outcomes::Three, Rated::Both, false, true, true},
 };
@@ -425,7 +426,7 @@ protected:
             ASSERT_TRUE(core::OpenDatafile(file));
             core::Property_Set(QStringLiteral("FullFileName"), file);
         }
-        testsupport::BuildAnalysis({shape.alternatives, 3, 6, 6, shape.rated == Rated::NoSafetyIssues ? 0 : 3, 12, shape.longNames});
+        testsupport::BuildAnalysis({shape.alternatives, 3, 6, 6, shape.rated == Rated::NoSafetyIssues || shape.rated == Rated::Neither ? 0 : 3, 12, shape.longNames});
         testsupport::BuildSituation();
         dao::Database& db = model::Db();
         if (shape.longNames) {
@@ -467,7 +468,7 @@ protected:
             target->SaveChanges();
             fallback->SaveChanges();
         }
-        if (shape.rated == Rated::NoObjectives)
+        if (shape.rated == Rated::NoObjectives || shape.rated == Rated::Neither)
             for (model::c41Objective* o : model::ObjectivesCollection()) {
                 if (!o->bObjective())
                     continue;
