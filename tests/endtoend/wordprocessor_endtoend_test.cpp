@@ -392,8 +392,8 @@ struct Shape {
     Rated rated;
     bool longNames;   // 150-character names, amounts in the billions
     bool nvcGain;     // resources gain from the fire: negative NVC losses
-    // Amounts of eleven digits, fires of nine, gains of eleven: the widest figures of the tree's
-    // boxes whose charts' axes still hold their labels.
+    // Amounts of eleven digits, fires of nine and gains of thirteen: the widest figures of the
+    // tree's boxes whose charts' axes still hold their labels.
     bool widest = false;
 };
 
@@ -426,7 +426,8 @@ protected:
             ASSERT_TRUE(core::OpenDatafile(file));
             core::Property_Set(QStringLiteral("FullFileName"), file);
         }
-        testsupport::BuildAnalysis({shape.alternatives, 3, 6, 6, shape.rated == Rated::NoSafetyIssues || shape.rated == Rated::Neither ? 0 : 3, 12, shape.longNames});
+        const bool safetyIssues = shape.rated == Rated::Both || shape.rated == Rated::NoObjectives;
+        testsupport::BuildAnalysis({shape.alternatives, 3, 6, 6, safetyIssues ? 3 : 0, 12, shape.longNames});
         testsupport::BuildSituation();
         dao::Database& db = model::Db();
         if (shape.longNames) {
