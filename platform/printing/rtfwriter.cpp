@@ -162,14 +162,19 @@ RtfWriter::RtfWriter(int pageWidth, int pageHeight) : mPageWidth(pageWidth), mPa
 // Not the escaper of the stored bodies (richtext::AppendRtfText), on purpose: the report file
 // declares \uc1, so each \u carries the "?" that readers without Unicode show in its place;
 // and this one knows nothing of what is written around its text, so each control word it
-// writes ends in its own space.
+// writes ends in its own space. Spaces that follow each other stand apart in empty groups:
+// LibreOffice reads a run of them as wider spaces, which push a line's figure on past where it
+// stands on paper.
 QString RtfWriter::Escape(const QString& text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar ch : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
         const ushort u = ch.unicode();
-        if (ch == u'\\' || ch == u'{' || ch == u'}')
+        if (ch == u' ' && i > 0 && text.at(i - 1) == u' ')
+            out += QStringLiteral("{} ");
+        else if (ch == u'\\' || ch == u'{' || ch == u'}')
             out += u'\\', out += ch;
         else if (ch == u'\t')
             out += QStringLiteral("\\tab ");
@@ -335,8 +340,24 @@ void RtfWriter::InsertInBody(qsizetype at, const QString& text)
         mChain.keepAt += text.size();
     if (mAnchorAt >= at)
         mAnchorAt += text.size();
+    if (mTableEnd > at)
+        mTableEnd += text.size();
     if (mPageStart > at)
         mPageStart += text.size();
+}
+
+void RtfWriter::StartTable(const QList<int>& edges, int gap, bool keep)
+{
+    // LibreOffice lays out such rows as one table with the cell gap of its last row, on the edges
+    // of all its rows, some a few twips apart: a wider gap there breaks the figures of the narrow
+    // columns above ("100" into "10" over "0"). A page the report starts parts the tables by its
+    // break; a paragraph of no height parts them elsewhere.
+    const bool follows = mTableEnd == mBody.size() && !(mPageStart == mBody.size() && mPageAsked);
+    if (follows && (edges != mTableEdges || gap != mTableGap))
+        mBody += kParagraphReset + (keep ? QStringLiteral("\\keepn") : QString())
+                 + QStringLiteral("\\sl-2\\slmult0{\\fs2 }\\par\n");
+    mTableEdges = edges;
+    mTableGap = gap;
 }
 
 void RtfWriter::Paragraph(const QTextDocument& doc, Align align, int left, int right, bool endLine)
@@ -395,6 +416,10 @@ void RtfWriter::RichTable(const QTextTable& table, int leftOffset, qreal fallbac
         x.append(x.last() + std::max(1, qRound(w)));
     }
     const bool ruled = table.format().border() > 0;
+    QList<int> edges;
+    for (qsizetype c = 1; c < x.size(); ++c)
+        edges << leftOffset + x.at(c);
+    StartTable(edges, kRichCellGap, false);
     for (int r = 0; r < table.rows(); ++r) {
         const bool withNext = keep.whole && (r + 1 < table.rows() || keep.withNext);
         QString defs = QStringLiteral("\\trowd\\trgaph%1\\trleft%2\\trkeep").arg(kRichCellGap).arg(leftOffset);
@@ -417,14 +442,13 @@ void RtfWriter::RichTable(const QTextTable& table, int leftOffset, qreal fallbac
                                        "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10");
             defs += QStringLiteral("\\cellx%1").arg(leftOffset + x.at(c + 1));
             content += RowParagraph(withNext);
+            // A table of rich text is part of a description: its text keeps its size, as on paper.
             if (!covered) {
                 const QTextBlock first = cell.firstCursorPosition().block();
-                const int span = std::min(c + cell.columnSpan(), columns);
-                const double scale = CellScale(first, cell.lastPosition(), x.at(span) - x.at(c) - 2 * kRichCellGap - kCellAllowance);
                 for (QTextBlock b = first; b.isValid() && b.position() <= cell.lastPosition(); b = b.next()) {
                     if (b != first)
                         content += QStringLiteral("\\par ");
-                    content += AlignWord(AlignOf(b.blockFormat().alignment(), Align::Left)) + u' ' + Runs(b, scale);
+                    content += AlignWord(AlignOf(b.blockFormat().alignment(), Align::Left)) + u' ' + Runs(b);
                 }
             }
             content += QStringLiteral("\\cell ");
@@ -432,6 +456,7 @@ void RtfWriter::RichTable(const QTextTable& table, int leftOffset, qreal fallbac
         mBody += defs + u'\n' + content + QStringLiteral("\\row\n");
     }
     mBody += QStringLiteral("\\pard\\plain\n");
+    mTableEnd = mBody.size();
     mTail = true;
 }
 
@@ -477,7 +502,8 @@ void RtfWriter::Table(const ReportTable& table, int left, const QList<int>& colX
     // Rows printed one call at a time, or a header row printed on its own, read as one table with
     // the rows printed before them on the same page: they are kept with those as far as they
     // stood together on the printed page.
-    if (mChain.open && placement.followsOnPage && placement.whole && mChain.height + total <= room) {
+    const bool chained = mChain.open && placement.followsOnPage && placement.whole && mChain.height + total <= room;
+    if (chained) {
         if (mChain.keepAt >= 0)
             InsertInBody(mChain.keepAt, QStringLiteral("\\keepn"));
         mChain.height += total;
@@ -491,6 +517,10 @@ void RtfWriter::Table(const ReportTable& table, int left, const QList<int>& colX
     int gap = ReportTable::CellPadding(colX.last());
     for (int c = 0; c < table.Columns(); ++c)
         gap = std::min(gap, ReportTable::CellPadding(colX.at(c + 1) - colX.at(c)));
+    QList<int> edges;
+    for (int c = 1; c <= table.Columns(); ++c)
+        edges << leftOffset + colX.at(c);
+    StartTable(edges, gap, chained);
     // A cell of the row to the left of column c runs on over it.
     const auto spannedFromLeft = [](const ReportTable::Row& row, int c) {
         for (int cc = 0; cc < c; ++cc) {
@@ -559,8 +589,12 @@ void RtfWriter::Table(const ReportTable& table, int left, const QList<int>& colX
             const auto& doc = cells.at(r).at(c);
             if (!cell.covered && doc) {
                 const int span = std::min(c + cell.colSpan, table.Columns());
-                const double scale = cell.vertical ? 1 : CellScale(doc->begin(), doc->characterCount(),
-                                                                   colX.at(span) - colX.at(c) - 2 * gap - kCellAllowance);
+                // Rich text (a description) keeps its size and breaks a long word at the cell's
+                // edge, as on paper; plain text is fitted there as on paper.
+                const double scale = cell.vertical || IsRtf(cell.text)
+                                         ? 1
+                                         : CellScale(doc->begin(), doc->characterCount(),
+                                                     colX.at(span) - colX.at(c) - 2 * gap - kCellAllowance);
                 content += BlockParagraphs(*doc, true, scale);
             }
             content += QStringLiteral("\\cell ");
@@ -572,6 +606,7 @@ void RtfWriter::Table(const ReportTable& table, int left, const QList<int>& colX
     }
     // Whatever follows is outside the table.
     mBody += QStringLiteral("\\pard\\plain\n");
+    mTableEnd = mBody.size();
     mChain.open = true;
     mTail = true;
 }
@@ -595,13 +630,14 @@ void RtfWriter::FilledBox(const QRect& box, const QColor& color)
 void RtfWriter::TextBox(const QRect& box, const QTextDocument& doc)
 {
     // No inner margins and a box that grows with its text: a word processor's own font metrics
-    // would otherwise cut the last line off.
+    // would otherwise cut the last line off. Nor a fill: a word processor fills a text box white
+    // unless told, over the end of a line of the box beside it (a figure beside a branch's chance).
     mShapes += Shape(box.left() - kPageMargin, box.top() - kPageMargin, box.left() + box.width() - kPageMargin,
                      box.top() + box.height() - kPageMargin,
                      QStringLiteral("{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fLine}{\\sv 0}}"
                                     "{\\sp{\\sn dxTextLeft}{\\sv 0}}{\\sp{\\sn dxTextRight}{\\sv 0}}"
                                     "{\\sp{\\sn dyTextTop}{\\sv 0}}{\\sp{\\sn dyTextBottom}{\\sv 0}}"
-                                    "{\\sp{\\sn fFitShapeToText}{\\sv 1}}"
+                                    "{\\sp{\\sn fFitShapeToText}{\\sv 1}}{\\sp{\\sn fFilled}{\\sv 0}}"
                                     "{\\shptxt %1}")
                          .arg(BlockParagraphs(doc, false)));
 }

@@ -81,6 +81,11 @@ private:
     std::pair<qsizetype, QString> ShapesAnchor() const;
     // Inserts into the body, keeping the places remembered in it where they were.
     void InsertInBody(qsizetype at, const QString& text);
+    // Starts a table whose full rows end at the column edges given, with the gap given at each
+    // side of its cells: a word processor reads rows that follow each other as one table, so a
+    // table right after one of other edges or gaps is parted from it. keep: the two are kept
+    // together.
+    void StartTable(const QList<int>& edges, int gap, bool keep);
     // A paragraph has been started at; those that lead into a table are kept with it: the last
     // with text and the empty ones after it, as a heading and the space below it.
     void NoteLeadIn(qsizetype at, bool empty);
@@ -98,6 +103,9 @@ private:
     qsizetype mAnchorAt = -1;   // where in the body the page's first paragraph holds its text
     QList<qsizetype> mLeadIn;   // where "\keepn" goes in the paragraphs since the last table
     bool mTail = false;         // the text being written follows a table as its own
+    QList<int> mTableEdges;     // the column edges of the last table written
+    int mTableGap = 0;          // and the gap at the sides of its cells
+    qsizetype mTableEnd = -1;   // where in the body it ends
     // The rows of the table calls written one after another on one printed page, to be kept
     // together: where "\keepn" goes in the last row (-1: it has it), and their height.
     struct Chain {

@@ -17,6 +17,9 @@ namespace {
 
 using namespace barcharts;
 
+// How far the safety and objectives titles stand over the top of their charts (1920 and 5300).
+constexpr int kTitleOverChart = 360;
+
 // One chart's band on the page: from its title to the foot of its labels and legend.
 struct Band {
     int titleTop;
@@ -66,14 +69,18 @@ void DrawComparisonGraphs(int first, int last)
     for (const auto& alternative : model::GetAlternatives())
         figures.append(model::mgrGraphData::FiguresOf(*alternative));
     const FinancialAxis axis = ComputeFinancialAxis(figures, scale);
+    // The financial title stands 300 twips over its chart, where the other two stand 360: a word
+    // processor's line of it, taller than the printed one, runs down over the top value's label
+    // 100 above the chart. In an RTF file it stands as far over its chart as the other titles.
+    const int titleTop = bRTFExport ? kFinancialTop - kTitleOverChart : kFinancialTitleTop;
     // The objectives legend stands right of the financial title but above the financial legend:
     // long category names may reach down to it.
-    dy += std::max(Overrun(kObjectivesBottom + kLabelGap + labels, kFinancialTitleTop),
+    dy += std::max(Overrun(kObjectivesBottom + kLabelGap + labels, titleTop),
                    Overrun(ObjectivesLegendBottom(), kFinancialLegendTop, kLegendGap));
-    dy = PlaceBand({kFinancialTitleTop, kFinancialTop + axis.height + kLabelGap + labels}, dy);
+    dy = PlaceBand({titleTop, kFinancialTop + axis.height + kLabelGap + labels}, dy);
     PrintChartTitle(scale != 1000000 ? QStringLiteral("Financial impact (in $000)")
                                      : QStringLiteral("Financial impact (in $000,000)"),
-                    kFinancialTitleTop + dy);
+                    titleTop + dy);
     DrawFinancialChart(axis, scale, first, last, dy);
 }
 

@@ -4,14 +4,18 @@
 // an objective described by a bulleted list and a numbered one. No text stands over other text
 // or against the running line, each alternative's tables stand on one page with its heading, and
 // no rule runs through text. For six alternatives certain of their outcomes, with amounts in the
-// billions, the word processor prints the figures of the printed report, none broken in two.
-// With TOLMAR_KEEP_RTF set to a path without extension, the RTF file, LibreOffice's PDF of it and
-// the printed report are kept there.
+// billions, the word processor prints the figures of the printed report, none broken in two; and
+// so over a table of shapes of analysis, with every line of the decision tree as printed and
+// descriptions at their size. With TOLMAR_KEEP_RTF set to a path without extension, the RTF file,
+// LibreOffice's PDF of it and the printed report are kept there; with TOLMAR_KEEP_SHAPES set to a
+// folder, those of every shape.
 
+#include "model/c34nvctable.h"
 #include "model/c41objective.h"
 #include "model/c51alternative.h"
 #include "model/c53outcome.h"
 #include "model/g41objectives.h"
+#include "model/g42safetyissues.h"
 #include "model/g51alternatives.h"
 #include "model/g53outcomes.h"
 #include "model/modeldata.h"
@@ -315,18 +319,22 @@ protected:
     }
 };
 
-// The figures of a PDF as its lines read them (numbers, percents and amounts as printed), without
-// the running lines and their page numbers, and without the numbers that end the long names
-// ("Forest Road 12", "strategy 3"): a page that cuts a name's lines, or a heading printed again,
-// moves those elsewhere.
+// The figures of a PDF (numbers, percents and amounts as printed) in the order they are printed,
+// not as a reading of lines across the page groups them: a word processor sets the decision
+// tree's texts where the printed ones stand but for a fraction of a point, enough to join lines of
+// two boxes side by side that the printed page keeps apart. Without the running lines and their
+// page numbers, and without the numbers that end the names ("Forest Road 12", "strategy 3",
+// "Safety issue 2"): a page that cuts a name's lines, or a heading printed again, moves those
+// elsewhere.
 QStringList Figures(const QString& pdf)
 {
     static const QRegularExpression kRunningLine(QStringLiteral("Page\\s+(\\d+|___)\\s*$"));
     static const QRegularExpression kNameEnd(
-        QStringLiteral("\\b(Road|unit|risk|strategy|topic|objective|resource|area|fire|value)\\s+\\d+"));
+        QStringLiteral("\\b(Road|unit|risk|strategy|topic|objective|issue|resource|area|fire|value)\\s+\\d+"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression kFigure(QStringLiteral("(?<!\\S)-?\\$?\\(?\\d[\\d,]*(\\.\\d+)?\\)?%?"));
     QStringList figures;
-    const QString text = testsupport::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = testsupport::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
     for (QString line : text.split(u'\n')) {
         if (kRunningLine.match(line).hasMatch())
             continue;
@@ -360,4 +368,271 @@ TEST_F(CertainAlternativesReport, WordProcessorPrintsEveryFigureOfThePrintedRepo
         << "figure " << i << " of " << expected.size() << " printed, " << read.size() << " in the word processor: printed "
         << expected.mid(std::max<qsizetype>(0, i - 3), 8).join(u' ').toStdString() << ", word processor "
         << read.mid(std::max<qsizetype>(0, i - 3), 8).join(u' ').toStdString();
+}
+
+namespace {
+
+// What an alternative's outcomes are in an analysis of a shape.
+enum class Outcomes {
+    AsBuilt,       // a Target, a Fallback and the Extreme outcome; every third without a Fallback
+    One,           // the Target certain, no Fallback
+    Two,           // the Target and the Extreme outcome
+    Three,         // the Target, a Fallback and the Extreme outcome
+    AllButOneCertain,   // every Target but the last certain, the last with a Fallback
+};
+
+// NoObjectives: no objective weighed nor scored; NoSafetyIssues: none in the analysis; Neither:
+// neither rated.
+enum class Rated { Both, NoObjectives, NoSafetyIssues, Neither };
+
+struct Shape {
+    const char* name;
+    int alternatives;
+    Outcomes outcomes;
+    Rated rated;
+    bool longNames;   // 150-character names, amounts in the billions
+    bool nvcGain;     // resources gain from the fire: negative NVC losses
+    // Amounts of eleven digits, fires of nine and gains of thirteen: the widest figures of the
+    // tree's boxes whose charts' axes still hold their labels.
+    bool widest = false;
+};
+
+// The analyses whose reports a word processor must print as the program does.
+const Shape kShapes[] = {
+    {"one alternative of three outcomes", 1, Outcomes::Three, Rated::Both, false, true},
+    {"two alternatives of two outcomes, no objective rated", 2, Outcomes::Two, Rated::NoObjectives, false, false},
+    {"three certain alternatives, no safety issue rated", 3, Outcomes::One, Rated::NoSafetyIssues, false, true},
+    {"four alternatives of long names and billions", 4, Outcomes::AsBuilt, Rated::Both, true, false},
+    {"six alternatives, five certain, nothing rated", 6, Outcomes::AllButOneCertain, Rated::Neither, false, true},
+    {"twelve alternatives of long names and billions", 12, Outcomes::AsBuilt, Rated::Both, true, true},
+    {"two alternatives of the widest figures", 2, Outcomes::Three, Rated::Both, false, true, true},
+};
+
+// An outcome's description holding a word longer than its cell is wide.
+const char* const kWebAddress = "https://gis.example.org/fires/cedar-ridge/operations/division-alpha/line-maps-final.pdf";
+
+class ReportShapes : public WordProcessorReport {
+protected:
+    void SetUp() override { DatafileFixture::SetUp(); }
+
+    // The open data file made the analysis of the shape, in a file of its own after the first.
+    void Make(const Shape& shape, int n)
+    {
+        if (n > 0) {
+            core::CloseDatafile();
+            const QString file = QDir(tempDir()).filePath(QStringLiteral("Shape%1.tlm").arg(n));
+            ASSERT_TRUE(QFile::copy(core::JoinPath(core::AppPath(), QStringLiteral("TLM.new")), file));
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+            ASSERT_TRUE(core::OpenDatafile(file));
+            core::Property_Set(QStringLiteral("FullFileName"), file);
+        }
+        const bool safetyIssues = shape.rated == Rated::Both || shape.rated == Rated::NoObjectives;
+        testsupport::BuildAnalysis({shape.alternatives, 3, 6, 6, safetyIssues ? 3 : 0, 12, shape.longNames});
+        testsupport::BuildSituation();
+        dao::Database& db = model::Db();
+        if (shape.longNames) {
+            testsupport::LengthenEntries();
+            db.Execute(QStringLiteral("UPDATE Outcomes SET AdjustedCost = 4567890000 + 1000 * ItemKey"));
+            db.Execute(QStringLiteral("UPDATE ValuesAtRisk SET PotentialLoss = 9876540000 - 10000 * ItemKey"));
+            testsupport::ClearModelCaches();
+        }
+        if (shape.nvcGain) {
+            db.Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL1 = 12, FIL2 = 250, FIL3 = 1100, FIL4 = 2345, FIL5 = 5678, "
+                                      "FIL6 = 9999"));
+            core::Property_Set(QStringLiteral("UseNVCGains"), QStringLiteral("Yes"));
+            model::ForgetUseNVCGains();
+        }
+        if (shape.widest) {
+            db.Execute(QStringLiteral("UPDATE Outcomes SET FireSize = 999999999, AdjustedCost = 99999999999, "
+                                      "DailyContainCost = 99999999999, DailyControlCost = 99999999999"));
+            db.Execute(QStringLiteral("UPDATE ValuesAtRisk SET PotentialLoss = 99999999999"));
+            db.Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL1 = 99, FIL2 = 99, FIL3 = 99, FIL4 = 99, FIL5 = 99, FIL6 = 99"));
+            testsupport::ClearModelCaches();
+        }
+        Describe();
+        const auto described = model::GetAlternatives().At(0)->Outcome(OutcomeKind::Target);
+        described->SetDescription(Rtf(QStringLiteral("Maps of the line are at %1 for every crew.").arg(QLatin1String(kWebAddress))));
+        described->SaveChanges();
+        int i = 0;
+        const int count = model::GetAlternatives().Count();
+        for (const auto& alternative : model::GetAlternatives()) {
+            ++i;
+            const auto target = alternative->Outcome(OutcomeKind::Target);
+            const auto fallback = alternative->Outcome(OutcomeKind::Fallback);
+            const bool certain = shape.outcomes == Outcomes::One || (shape.outcomes == Outcomes::AllButOneCertain && i < count);
+            if (certain)
+                target->SetSuccess(100);
+            if (certain || shape.outcomes == Outcomes::Two)
+                fallback->SetbShow(false);
+            else if (shape.outcomes == Outcomes::Three || shape.outcomes == Outcomes::AllButOneCertain)
+                fallback->SetSuccess(45);
+            target->SaveChanges();
+            fallback->SaveChanges();
+        }
+        if (shape.rated == Rated::NoObjectives || shape.rated == Rated::Neither)
+            for (model::c41Objective* o : model::ObjectivesCollection()) {
+                if (!o->bObjective())
+                    continue;
+                o->SetPriority(0);
+                o->SaveChanges();
+                db.Execute(QStringLiteral("DELETE FROM Scores WHERE CriterionKey = ?"), {o->ItemKey()});
+            }
+        testsupport::ClearModelCaches();
+    }
+};
+
+// The words of a page of decision trees that reach into the box of a branch's chance on their
+// right, 600 twips wide, which the facts beside it are fitted to stay clear of down to the
+// smallest size they are set in; none on other pages.
+QList<PlacedWord> IntoChanceBoxes(const WordProcessorPage& page)
+{
+    static const QRegularExpression kChance(QStringLiteral("^\\d+%$"));
+    QList<PlacedWord> words;
+    for (const PlacedLine& line : page.lines)
+        words << line.words;
+    QList<PlacedWord> into;
+    for (const PlacedWord& chance : words) {
+        if (!kChance.match(chance.text).hasMatch())
+            continue;
+        const qreal boxLeft = chance.box.right() - 30;
+        for (const PlacedWord& w : words)
+            if (w.box.left() < boxLeft && w.box.right() > boxLeft && w.box.bottom() > chance.box.top()
+                && w.box.top() < chance.box.bottom())
+                into << w;
+    }
+    return into;
+}
+
+// Whether a page holds decision trees: an alternative's summary under its label.
+bool TreesOn(const WordProcessorPage& page)
+{
+    for (const PlacedLine& line : page.lines)
+        if (line.text().startsWith(QStringLiteral("Expected Objectives Score:")))
+            return true;
+    return false;
+}
+
+// A line of the decision tree's facts laid out otherwise than on paper: wrapped (a label without
+// its figure after it), or reaching further into a chance's box than its printed line does
+// (printed: those of the printed report).
+QStringList TreeLineFaults(const WordProcessorPage& page, const QList<PlacedWord>& printed)
+{
+    static const QStringList kLabels{QStringLiteral("Size:"), QStringLiteral("Control:"), QStringLiteral("Score:"),
+                                     QStringLiteral("Cost:"), QStringLiteral("Protected:"), QStringLiteral("Loss:")};
+    QStringList faults;
+    if (!TreesOn(page))
+        return faults;
+    for (const PlacedLine& line : page.lines)
+        if (!line.words.isEmpty() && kLabels.contains(line.words.last().text))
+            faults << testsupport::PlacedText(line.words.last()) + QStringLiteral(" ends its line without its figure");
+    for (const PlacedWord& w : IntoChanceBoxes(page)) {
+        const bool asPrinted = std::any_of(printed.begin(), printed.end(), [&w](const PlacedWord& p) {
+            return p.text == w.text && std::abs(p.box.left() - w.box.left()) < 2 && p.box.right() > w.box.right() - 1;
+        });
+        if (!asPrinted)
+            faults << testsupport::PlacedText(w) + QStringLiteral(" reaches further into the box of a branch's chance than on paper");
+    }
+    return faults;
+}
+
+// The web address of a description as the pages print it, the pieces of it in their order on the
+// page, and the outcome's heading above it, at the size of the description.
+struct AddressPieces {
+    PlacedWord heading;
+    QList<PlacedWord> pieces;
+};
+
+AddressPieces FindAddress(const QList<WordProcessorPage>& pages)
+{
+    const QString address = QString::fromLatin1(kWebAddress);
+    for (const WordProcessorPage& page : pages) {
+        AddressPieces found;
+        for (const PlacedLine& line : page.lines)
+            for (const PlacedWord& w : line.words) {
+                if (w.text.size() > 3 && address.contains(w.text) && (w.text.contains(u'/') || w.text.contains(u'.')))
+                    found.pieces << w;
+                if (w.text == QStringLiteral("Outcome") && found.heading.text.isEmpty())
+                    found.heading = w;
+            }
+        std::sort(found.pieces.begin(), found.pieces.end(), [](const PlacedWord& a, const PlacedWord& b) {
+            return std::pair(a.box.top(), a.box.left()) < std::pair(b.box.top(), b.box.left());
+        });
+        QString joined;
+        for (const PlacedWord& w : found.pieces)
+            joined += w.text;
+        if (joined == address)
+            return found;
+    }
+    return {};
+}
+
+}  // namespace
+
+// In every shape of analysis a word processor prints the printed report's figures, in order, no
+// word of it over another and every line of the decision tree's facts whole, and a description
+// at its size.
+TEST_F(ReportShapes, WordProcessorPrintsThePrintedReportInEveryShape)
+{
+    reports::ReportSelection all;
+    for (int i = 1; i <= reports::kSectionCount; ++i)
+        all.sections[i] = true;
+    reports::SetLastSelection(all);
+    QStringList rtfs, printed;
+    for (int n = 0; n < int(std::size(kShapes)); ++n) {
+        SCOPED_TRACE(kShapes[n].name);
+        ASSERT_NO_FATAL_FAILURE(Make(kShapes[n], n));
+        rtfs << QDir(tempDir()).filePath(QStringLiteral("shape%1.rtf").arg(n + 1));
+        printed << QDir(tempDir()).filePath(QStringLiteral("shape%1-printed.pdf").arg(n + 1));
+        ASSERT_TRUE(reports::RunReport(printing::Output::Rtf, rtfs.last()));
+        ASSERT_TRUE(reports::RunReport(printing::Output::Pdf, printed.last()));
+        reports::UnloadPreviewWindow();
+    }
+    const QStringList pdfs = testsupport::ConvertWithLibreOffice(rtfs, tempDir());
+    if (qEnvironmentVariableIsSet("TOLMAR_KEEP_SHAPES")) {
+        const QDir keep(qEnvironmentVariable("TOLMAR_KEEP_SHAPES"));
+        for (const QString& file : rtfs + printed + pdfs) {
+            QFile::remove(keep.filePath(QFileInfo(file).fileName()));
+            QFile::copy(file, keep.filePath(QFileInfo(file).fileName()));
+        }
+    }
+    for (int n = 0; n < int(std::size(kShapes)); ++n) {
+        SCOPED_TRACE(kShapes[n].name);
+        ASSERT_FALSE(pdfs[n].isEmpty()) << "LibreOffice made no PDF of the RTF report: run scripts/deps.sh";
+        const QStringList expected = Figures(printed[n]);
+        const QStringList read = Figures(pdfs[n]);
+        ASSERT_GT(expected.size(), 100);
+        qsizetype i = 0;
+        while (i < expected.size() && i < read.size() && expected[i] == read[i])
+            ++i;
+        EXPECT_TRUE(i == expected.size() && i == read.size())
+            << "figure " << i << " of " << expected.size() << " printed, " << read.size() << " in the word processor: printed "
+            << expected.mid(std::max<qsizetype>(0, i - 3), 8).join(u' ').toStdString() << ", word processor "
+            << read.mid(std::max<qsizetype>(0, i - 3), 8).join(u' ').toStdString();
+
+        const QList<WordProcessorPage> printedPages = testsupport::ReadPlacedWords(printed[n]);
+        QList<PlacedWord> printedIntoChances;
+        for (const WordProcessorPage& page : printedPages)
+            if (TreesOn(page))
+                printedIntoChances << IntoChanceBoxes(page);
+        const QList<WordProcessorPage> pages = testsupport::ReadPlacedWords(pdfs[n]);
+        for (qsizetype p = 0; p < pages.size(); ++p)
+            for (const QString& fault : testsupport::WordProcessorFaults(pages[p]) + TreeLineFaults(pages[p], printedIntoChances))
+                ADD_FAILURE() << "page " << p + 1 << ": " << fault.toStdString();
+
+        // The description holding the web address at its size, the address broken at the cell's
+        // edge as on paper.
+        const AddressPieces printedAddress = FindAddress(printedPages);
+        const AddressPieces address = FindAddress(pages);
+        ASSERT_FALSE(printedAddress.pieces.isEmpty());
+        ASSERT_FALSE(address.pieces.isEmpty()) << "the web address is not read whole";
+        EXPECT_GT(address.pieces.size(), 1) << "the web address runs past its cell on one line";
+        qreal printedRight = 0;
+        for (const PlacedWord& piece : printedAddress.pieces)
+            printedRight = std::max(printedRight, piece.box.right());
+        for (const PlacedWord& piece : address.pieces) {
+            EXPECT_NEAR(piece.box.height(), address.heading.box.height(), 0.5)
+                << testsupport::PlacedText(piece).toStdString() << " under " << testsupport::PlacedText(address.heading).toStdString();
+            EXPECT_LE(piece.box.right(), printedRight + 3) << testsupport::PlacedText(piece).toStdString();
+        }
+    }
 }

@@ -41,23 +41,37 @@ struct WordProcessorPage {
     QList<PlacedLine> lines;   // in the order pdftotext reads them
 };
 
-// The PDF LibreOffice makes of the RTF file, in folder; "" when it made none. LibreOffice runs
-// with a profile of its own in folder, so that none the user has open is disturbed, and is given
-// a generous time: its first start builds the profile.
-inline QString ConvertWithLibreOffice(const QString& rtf, const QString& folder)
+// The PDFs LibreOffice makes of the RTF files, in folder, by file; "" for one it made none of.
+// One start converts them all: LibreOffice's start takes longer than a report. It runs with a
+// profile of its own in folder, so that none the user has open is disturbed, and is given a
+// generous time: its first start builds the profile.
+inline QStringList ConvertWithLibreOffice(const QStringList& rtfs, const QString& folder)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        return QString();
+    QStringList pdfs;
+    if (soffice.isEmpty()) {
+        for (qsizetype i = 0; i < rtfs.size(); ++i)
+            pdfs << QString();
+        return pdfs;
+    }
     const QString out = QDir(folder).filePath(QStringLiteral("lo"));
     QDir().mkpath(out);
     RunTool(soffice,
-            {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("lo-profile"))).toString(),
-             QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-             QStringLiteral("--outdir"), out, rtf},
-            300000);
-    const QString pdf = QDir(out).filePath(QFileInfo(rtf).completeBaseName() + QStringLiteral(".pdf"));
-    return QFileInfo::exists(pdf) ? pdf : QString();
+            QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("lo-profile"))).toString(),
+                        QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                        QStringLiteral("--outdir"), out}
+                + rtfs,
+            300000 + 60000 * int(rtfs.size()));
+    for (const QString& rtf : rtfs) {
+        const QString pdf = QDir(out).filePath(QFileInfo(rtf).completeBaseName() + QStringLiteral(".pdf"));
+        pdfs << (QFileInfo::exists(pdf) ? pdf : QString());
+    }
+    return pdfs;
+}
+
+inline QString ConvertWithLibreOffice(const QString& rtf, const QString& folder)
+{
+    return ConvertWithLibreOffice(QStringList{rtf}, folder).first();
 }
 
 // Every page of the PDF with the lines of words pdftotext finds on it.
@@ -98,9 +112,12 @@ inline QString PlacedText(const PlacedWord& w)
 // with the lines above it; a page without one (the cover page) has none.
 inline QStringList WordProcessorFaults(const WordProcessorPage& page)
 {
-    // pdftotext's boxes run from the font's ascent to its descent: lines set close share a
-    // sliver of them without any ink touching, up to a third of their height.
+    // pdftotext's boxes run from the font's ascent to its descent, in LibreOffice's PDF 1.3 times
+    // its size, where its lines of one size follow 1.15 times it apart: lines set close share a
+    // sliver of their boxes without any ink touching, up to 0.15 / 1.3 of their height or two
+    // points. More is a word standing on another (a title on the label under it).
     constexpr qreal kSliver = 2;
+    constexpr qreal kLinesShare = 0.15 / 1.3;
     // The room the printed report leaves between its running line and the body is more than a
     // line; a word processor's may be less, but not none.
     constexpr qreal kBelowRunningLine = 6;
@@ -112,7 +129,7 @@ inline QStringList WordProcessorFaults(const WordProcessorPage& page)
         for (qsizetype j = i + 1; j < words.size(); ++j) {
             const QRectF common = words[i].box & words[j].box;
             const qreal lower = std::min(words[i].box.height(), words[j].box.height());
-            if (common.width() > kSliver && common.height() > std::max(kSliver, lower / 3))
+            if (common.width() > kSliver && common.height() > std::max(kSliver, lower * kLinesShare))
                 faults << PlacedText(words[i]) + QStringLiteral(" over ") + PlacedText(words[j]);
         }
 

@@ -575,6 +575,71 @@ TEST(ReportOutput, RtfCellsHoldTheirWidestFigureOnOneLine)
     }
 }
 
+// A word processor reads table rows that follow each other as one table and lays it out with the
+// cell gap of its last row: a table after one of other column edges or gaps is parted from it by
+// a paragraph of no height, kept with both where the printed page keeps them together; one of the
+// same edges and gap, or one after a page the report starts, is not.
+TEST(ReportOutput, RtfPartsTablesOfOtherEdges)
+{
+    printing::ReportDocument doc;
+    doc.StartDoc(printing::Output::Preview);
+    doc.TableRows(QStringLiteral(">3600|>450|>450|>480|720;Probability (%)|100|0|0|;"));
+    doc.TableRows(QStringLiteral(">3600|>450|>450|>480|720;Probability (%)|100|0|0|;"));
+    doc.TableRows(QStringLiteral("3000|^600|>2100|>2100|>2100;Objective|Wgt|||;"));
+    doc.TableRows(QStringLiteral("3600|>2100|>2100|>2100;Expected Safety Score|4.9|5.5|5.8;"));
+    doc.NewPage();
+    doc.TableRows(QStringLiteral(">3600|>450|>450|>480|720;Probability (%)|100|0|0|;"));
+    doc.EndDoc();
+    const QString rtf = doc.Rtf();
+    // What stands between each table's last row and the next table.
+    QStringList between;
+    const QRegularExpression gapBetween(QStringLiteral("\\\\row\n\\\\pard\\\\plain\n((?:(?!\\\\trowd).)*)\\\\trowd"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    for (const QRegularExpressionMatch& m : gapBetween.globalMatch(rtf))
+        between << m.captured(1);
+    const QString parted = QStringLiteral("\\pard\\plain\\keepn\\sl-2\\slmult0{\\fs2 }\\par\n");
+    ASSERT_EQ(between.size(), 4) << rtf.toStdString();
+    EXPECT_EQ(between[0], QString()) << "same edges: one table";
+    EXPECT_EQ(between[1], parted);
+    EXPECT_EQ(between[2], parted);
+    EXPECT_FALSE(between[3].contains(QStringLiteral("\\sl-2"))) << "the page break parts them";
+}
+
+// Fitting a word to its cell is for figures: a description keeps its size and its long word
+// breaks at the cell's edge, as on paper.
+TEST(ReportOutput, RtfDescriptionKeepsItsSizeBesideAFittedFigure)
+{
+    printing::ReportDocument doc;
+    doc.StartDoc(printing::Output::Preview);
+    doc.SetTableLineStyle(printing::LineStyle::Grid);
+    doc.AddTable(QStringLiteral("2400|>1440;"), QString(), QString());
+    printing::ReportTable* t = doc.table();
+    t->SetRows(1);
+    t->SetCellText(1, 1, QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Maps at "
+                                        "https://gis.example.org/fires/cedar-ridge/operations/line-maps.pdf today\\par}"));
+    t->SetCellText(1, 2, QStringLiteral("$55,000,000,000"));
+    doc.EndTable();
+    doc.EndDoc();
+    const QString rtf = doc.Rtf();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\fs20 Maps at https://gis.example.org/"))) << rtf.toStdString();
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("\\\\fs20 \\$55,000,000,000")).match(rtf).hasMatch())
+        << "the figure is set smaller to stand whole";
+}
+
+// A text box of the decision tree prints its lines as on paper: its runs of spaces as wide (a word
+// processor reads a run of them in one group as wider spaces) and no fill over the box beside it.
+TEST(ReportOutput, RtfTextBoxesKeepTheirSpacesAndHideNothing)
+{
+    printing::ReportDocument doc;
+    doc.StartDoc(printing::Output::Preview);
+    doc.SetFontSize(9);
+    doc.TextBox(QStringLiteral("Estimated NVC Loss:  -$850,000"), 4595, 1690, 3600, 0);
+    doc.EndDoc();
+    const QString rtf = doc.Rtf();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Estimated NVC Loss: {} -$850,000"))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("{\\sp{\\sn fFilled}{\\sv 0}}"))) << rtf.toStdString();
+}
+
 // The space the printed page leaves above a row stands above its rule in a word processor too:
 // a row of exactly that height and nothing else, kept with the row, between the text above and
 // the rule, which a word processor otherwise draws through that text's descenders.
