@@ -5,7 +5,10 @@
 #include "worksheets/common/worksheetform.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QListWidget>
+#include <QPainter>
+#include <QPen>
 #include <QSignalBlocker>
 
 namespace worksheets {
@@ -18,6 +21,25 @@ ItemList::ItemList(QListWidget* list)
     if (!dynamic_cast<ui::ShownTextDelegate*>(list->itemDelegate()))
         list->setItemDelegate(new ui::ShownTextDelegate(list));
     connect(list, &QListWidget::currentRowChanged, this, ui::Guarded(this, &ItemList::indexChanged));
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+}
+
+bool ItemList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mList && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        mList->viewport()->update();
+    } else if (watched == mList->viewport() && event->type() == QEvent::Paint && mList->hasFocus() &&
+               !mList->currentIndex().isValid()) {
+        // Painted before the list paints itself, which draws nothing over it while it has no
+        // entry current: with one, the entry's own focus frame shows.
+        QPainter painter(mList->viewport());
+        QPen pen(mList->palette().color(QPalette::Highlight));
+        pen.setWidth(2);
+        painter.setPen(pen);
+        painter.drawRect(mList->viewport()->rect().adjusted(1, 1, -1, -1));
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 ItemList::ItemList(QComboBox* combo)

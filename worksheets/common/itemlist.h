@@ -15,7 +15,8 @@ namespace worksheets {
 // it or the program sets listIndex; clearing, filling and setting the index to -1 raise
 // nothing, and filling selects nothing. Keys are kept as the ui:: item-data helpers keep
 // them, so those helpers serve on widget() as well (and their selections raise click).
-// It belongs to its widget: create it with new, or let it go before the widget does.
+// It belongs to its widget: create it with new, or let it go before the widget does. A list box
+// without entries frames itself while it holds the focus, so that its Tab stop shows.
 class ItemList : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +44,9 @@ public:
 
 signals:
     void click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void indexChanged(int index);
