@@ -1036,3 +1036,32 @@ TEST_F(GridTest, OnlyTheGridThatHoldsTheFocusShowsIt)
     }
     g->setParent(nullptr);
 }
+
+// Tab and Shift+Tab from the cell editor end the edit and go on to the next or previous control,
+// as from the grid, wherever the editor was made in the window's tab chain.
+TEST_F(GridTest, TabFromTheCellEditorEndsTheEditAndGoesOnAsFromTheGrid)
+{
+    QWidget window;
+    QLineEdit* after = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowInWindow(window, after));
+    auto* before = new QLineEdit(&window);
+    before->show();
+    QWidget::setTabOrder(before, g.get());
+    QWidget::setTabOrder(g.get(), after);
+    for (auto [key, expected] : {std::pair{Qt::Key_Tab, after}, std::pair{Qt::Key_Backtab, before}}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        g->setFocus(Qt::OtherFocusReason);
+        g->setCurrentCell(2, 1);
+        g->editCell();
+        ASSERT_TRUE(g->isEditing());
+        QTest::keyClicks(editor(), "7");
+        log.clear();
+        QTest::keyClick(editor(), key);
+        EXPECT_FALSE(g->isEditing());
+        EXPECT_EQ(g->text(2, 1), "7");
+        EXPECT_TRUE(log.contains("after 2,1 7")) << log.join("; ").toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+        EXPECT_EQ(g->col(), 1);
+    }
+    g->setParent(nullptr);
+}
