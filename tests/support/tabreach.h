@@ -92,14 +92,17 @@ inline QStringList TabFaults(QWidget* form, int maxPresses = 400)
 
     QStringList faults;
     QSet<QWidget*> reached;
+    QList<QWidget*> order;
     const bool ownWindow = form->isWindow();
     QWidget* start = QApplication::focusWidget();
     for (int press = 0; press < maxPresses; ++press) {
         QWidget* focused = QApplication::focusWidget();
         if (!focused || (!form->isAncestorOf(focused) && focused != form))
             break;   // Tab has left the form
-        if (QWidget* stop = stopOf(focused))
+        if (QWidget* stop = stopOf(focused); stop && !reached.contains(stop)) {
             reached.insert(stop);
+            order << stop;
+        }
         // A grid's cell is left by Tab from its editor as the grid is: where the program opens
         // the editor, the user Tabs on from there.
         if (auto* grid = qobject_cast<grid::Grid*>(focused); grid && !grid->isEditing()) {
@@ -112,13 +115,21 @@ inline QStringList TabFaults(QWidget* form, int maxPresses = 400)
         QTest::keyClick(focused, Qt::Key_Tab);
         QApplication::processEvents();
         QWidget* next = QApplication::focusWidget();
-        // A grid's cell editor moves on from cell to cell within its row.
         if (next == focused && stopOf(focused) == focused) {
             faults << QStringLiteral("Tab stays in %1").arg(tabreach::Named(focused));
             break;
         }
         if (ownWindow && next == start && press > 0)
             break;
+    }
+    // In its order: down a column of controls, never back up it. A window's round comes back
+    // to its start once.
+    int upward = 0;
+    for (int i = 1; i < order.size(); ++i) {
+        const QRect from(order[i - 1]->mapTo(form->window(), QPoint(0, 0)), order[i - 1]->size());
+        const QRect to(order[i]->mapTo(form->window(), QPoint(0, 0)), order[i]->size());
+        if (to.bottom() < from.top() && to.left() < from.right() && from.left() < to.right() && ++upward > (ownWindow ? 1 : 0))
+            faults << QStringLiteral("Tab goes back up from %1 to %2").arg(tabreach::Named(order[i - 1]), tabreach::Named(order[i]));
     }
     for (QWidget* w : stops)
         if (!reached.contains(w) && w->isEnabled())
