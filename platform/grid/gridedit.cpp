@@ -71,8 +71,8 @@ bool GridEdit::event(QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            emit commitRequested(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier) ? Qt::Key_Tab
-                                                                                                       : Qt::Key_Backtab);
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            emit commitRequested(forward ? Qt::Key_Tab : Qt::Key_Backtab);
             return true;
         }
     }
