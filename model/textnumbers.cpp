@@ -1,5 +1,7 @@
 #include "model/textnumbers.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -275,10 +277,22 @@ QString RefusalMessage(const QString& what, const QString& text, const Typed& ty
     case Reading::Inexact: {
         const float kept = StoredAmount(typed.value);
         const float other = std::nextafter(kept, grid::DecimalOfSingle(kept) < typed.value ? HUGE_VALF : 0.0f);
-        return what + QStringLiteral(" of ") + PlainNumber(typed.value)
-               + QStringLiteral(" cannot be kept exactly; the nearest amounts that can are ")
-               + PlainNumber(grid::DecimalOfSingle(std::min(kept, other))) + QStringLiteral(" and ")
-               + PlainNumber(grid::DecimalOfSingle(std::max(kept, other))) + QStringLiteral(".");
+        // Only figures the field takes are offered: near either end of its range one of the two
+        // neighbours lies beyond it (999,999,999 acres lies between 999,999,940 and 1,000,000,000).
+        QStringList offered;
+        for (const float near : {std::min(kept, other), std::max(kept, other)}) {
+            const double decimal = grid::DecimalOfSingle(near);
+            if (decimal >= kind.min && decimal <= kind.max)
+                offered << PlainNumber(decimal);
+        }
+        const QString start = what + QStringLiteral(" of ") + PlainNumber(typed.value) + QStringLiteral(" cannot be kept exactly; ");
+        if (offered.size() == 1)
+            return start + QStringLiteral("the nearest amount that can is ") + offered.front() + QStringLiteral(".");
+        if (offered.size() == 2)
+            return start + QStringLiteral("the nearest amounts that can are ") + offered.front() + QStringLiteral(" and ")
+                   + offered.back() + QStringLiteral(".");
+        return start + QStringLiteral("it must be from ") + PlainNumber(kind.min) + QStringLiteral(" to ")
+               + PlainNumber(kind.max) + unit + QStringLiteral(".");
     }
     case Reading::Value:
     case Reading::Empty:

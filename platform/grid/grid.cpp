@@ -6,6 +6,7 @@
 #include "platform/grid/numberformat.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -376,7 +377,19 @@ void Grid::paintEvent(QPaintEvent* event)
     fitPendingFigures();
     fitNameCol();
     applyMerges();
+    mDelegate->focused = hasFocus() || (mEditor && mEditor->hasFocus());
     QTableView::paintEvent(event);
+    // A grid that holds the focus with no data cell current (none yet, or no rows at all)
+    // frames its cells, so that a Tab stop on it shows where the keys now go.
+    if (mDelegate->focused && !isDataCell(mRow, mCol)) {
+        QPainter painter(viewport());
+        QPen pen(palette().color(QPalette::Highlight));
+        pen.setWidth(2);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const QRect area = viewport()->rect().adjusted(fixedWidth(), headerHeight(), 0, 0);
+        painter.drawRect(area.adjusted(1, 1, -1, -1));
+    }
 }
 
 void Grid::setRedraw(bool redraw)

@@ -55,7 +55,8 @@ class GridEdit;
 // length, for the end of the edit to judge whole; every change of the editor's text
 // raises changeEdit; each key release raises keyUpEdit. Enter, Tab, Up, Down, a click on
 // another cell, a change of current cell or the focus leaving the grid ends the edit: the
-// cell gets the editor's text, then afterEdit is raised. Escape closes the editor and leaves
+// cell gets the editor's text, then afterEdit is raised; Tab and Shift+Tab then go on to the
+// next or previous control, as they do from the grid. Escape closes the editor and leaves
 // the cell as it was, then raises editCancelled instead of afterEdit. Shape changes and
 // sorting end an edit in progress first. On an editable grid (setEditable) the user also
 // starts edits: a printable character (which then goes through keyPressEdit), F2, Enter or

@@ -167,11 +167,16 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 
     if (r == currentRow && c == currentCol && !fixed) {
         painter->setClipping(false);
-        QPen pen(palette.color(QPalette::Highlight));
-        pen.setWidth(2);
-        painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
-        painter->drawRect(rect.adjusted(1, 1, -1, -1));
+        if (focused) {
+            QPen pen(palette.color(QPalette::Highlight));
+            pen.setWidth(2);
+            painter->setPen(pen);
+            painter->drawRect(rect.adjusted(1, 1, -1, -1));
+        } else {
+            painter->setPen(QPen(palette.color(QPalette::Mid), 1, Qt::DotLine));
+            painter->drawRect(rect.adjusted(1, 1, -2, -2));
+        }
     }
     painter->restore();
 }

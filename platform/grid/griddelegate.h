@@ -55,6 +55,9 @@ public:
 
     int currentRow = -1;
     int currentCol = -1;
+    // Whether the grid holds the focus: only then is its current cell framed as the cell the
+    // next key acts on; otherwise a faint frame keeps the current row in sight.
+    bool focused = false;
     QColor floodColor = QColor(0, 96, 192);
 
 private:

@@ -63,6 +63,22 @@ bool GridEdit::hasRoom() const
 
 void GridEdit::paste() { insertPasted(QApplication::clipboard()->text()); }
 
+// Tab would otherwise move the focus on from the editor's own place in the window's tab chain,
+// which is where the editor was made, not where its grid stands.
+bool GridEdit::event(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            emit commitRequested(forward ? Qt::Key_Tab : Qt::Key_Backtab);
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void GridEdit::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -71,8 +87,6 @@ void GridEdit::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
     case Qt::Key_Up:
     case Qt::Key_Down:
         emit commitRequested(event->key());

@@ -32,13 +32,14 @@ public slots:
     void paste();
 
 signals:
-    void commitRequested(int key);      // Enter, Tab, Up or Down
+    void commitRequested(int key);      // Enter, Tab, Shift+Tab (Key_Backtab), Up or Down
     void cancelRequested();             // Escape
     void keyReleased(int key, int shift);
     void focusLost();
 
 protected:
     bool hasRoom() const;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -61,16 +61,19 @@ bool Grid::startEdit(const QString* replaceWith)
         });
         connect(mEditor, &GridEdit::commitRequested, this, [this](int key) {
             commitEdit();
+            // Tab leaves the grid for the next control, as it does from the grid itself, unless
+            // the end of the edit kept the user in the cell (an editor opened again).
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                if (!isEditing() && hasFocus())
+                    focusNextPrevChild(key == Qt::Key_Tab);
+                return;
+            }
             int r = mRow;
             int c = mCol;
             if (key == Qt::Key_Up)
                 --r;
             else if (key == Qt::Key_Down)
                 ++r;
-            else if (key == Qt::Key_Tab)
-                ++c;
-            else if (key == Qt::Key_Backtab)
-                --c;
             if (isDataCell(r, c)) {
                 moveCurrent(r, c);
                 showCell(r, c);

@@ -238,6 +238,7 @@ void Grid::mouseDoubleClickEvent(QMouseEvent* event)
 void Grid::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
+    viewport()->update();   // the current cell's frame tells the focus
     const Qt::FocusReason reason = event->reason();
     if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason)
         return;
@@ -266,6 +267,7 @@ void Grid::focusInEvent(QFocusEvent* event)
 void Grid::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
+    viewport()->update();
     if (mEditor && QApplication::focusWidget() == mEditor)
         return;
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)

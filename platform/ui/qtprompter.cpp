@@ -85,8 +85,28 @@ private:
 QWidget* QtPrompter::owner() const
 {
     QWidget* active = QApplication::activeWindow();
-    return active && active->isVisible() ? active : mParent;
+    if (active && active->isVisible())
+        return active;
+    // A box made for a window not shown yet (a message at start-up) would stand for a window
+    // the window manager has never seen, which leaves it without the keyboard.
+    return mParent && mParent->isVisible() ? mParent : nullptr;
 }
+
+namespace {
+
+// Once shown, the box asks for the front and puts the focus on its default button, so that
+// Return and Escape reach it whatever window was active before, or none was.
+void TakeTheKeys(QDialog& box, QPushButton* defaultButton)
+{
+    QTimer::singleShot(0, &box, [&box, defaultButton] {
+        box.raise();
+        box.activateWindow();
+        if (defaultButton)
+            defaultButton->setFocus(Qt::ActiveWindowFocusReason);
+    });
+}
+
+} // namespace
 
 Answer QtPrompter::ask(const Message& message)
 {
@@ -120,6 +140,9 @@ Answer QtPrompter::ask(const Message& message)
     if (map.size() > 1 && fallback != Answer::Cancel)
         fallback = message.defaultButton;
 
+    if (!box.defaultButton())
+        box.setDefaultButton(map.first().button);
+    TakeTheKeys(box, box.defaultButton());
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const ButtonMap& b : map)

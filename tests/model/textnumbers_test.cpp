@@ -219,6 +219,16 @@ TEST(TextNumbers, ARefusedTextIsExplainedInTheFieldsTerms)
               "The time to contain of 6,099,999,744 cannot be kept exactly; the nearest amounts that can are "
               "6,099,999,000 and 6,100,000,000.");
     EXPECT_EQ(message("12", kDays), "");
+    // At the top of a range only the neighbour inside it is offered: 999,999,999,999 is kept as
+    // the Single that reads 1,000,000,000,000, past the largest amount.
+    EXPECT_EQ(message("999999999999", kAmountKind).toStdString(),
+              "The time to contain of 999,999,999,999 cannot be kept exactly; the nearest amount that can is "
+              "999,999,900,000.");
+    constexpr NumberKind kAcres{.min = 0, .max = 999999999, .single = true, .unit = "acres"};
+    EXPECT_EQ(message("999999999", kAcres),
+              "The time to contain of 999,999,999 cannot be kept exactly; the nearest amount that can is 999,999,940.");
+    EXPECT_EQ(message("999999970", kAcres),
+              "The time to contain of 999,999,970 cannot be kept exactly; the nearest amount that can is 999,999,940.");
 }
 
 TEST(SingleTextTest, WritesTheDigitsASingleHolds)

@@ -13,6 +13,7 @@
 #include "support/keeppicture.h"
 #include "support/layoutcheck.h"
 #include "support/mainwindow_fixture.h"
+#include "support/tabreach.h"
 
 #include "core/u11datafile.h"
 #include "core/u13folders.h"
@@ -220,6 +221,8 @@ protected:
                 EXPECT_TRUE(w->styleSheet().contains(QLatin1String(":focus"))) << name << ": shows no focus";
             }
         }
+        for (const QString& fault : testsupport::TabFaults(form))
+            Fault(page, fault);
     }
 
     // Values Protected: every column of its two grids in view, and the boxes of the item shown

@@ -4,11 +4,56 @@
 #include "platform/ui/showntext.h"
 #include "worksheets/common/worksheetform.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QListWidget>
+#include <QPainter>
+#include <QPen>
+#include <QPointer>
 #include <QSignalBlocker>
 
 namespace worksheets {
+
+namespace {
+
+class EmptyListFocus : public QObject {
+public:
+    explicit EmptyListFocus(QAbstractItemView* list) : QObject(list), mList(list), mViewport(list->viewport())
+    {
+        list->installEventFilter(this);
+        mViewport->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The viewport may go first while the list is taken down.
+        if (!mViewport)
+            return false;
+        if (watched == mList && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+            mViewport->update();
+        } else if (watched == mViewport && event->type() == QEvent::Paint && mList->hasFocus() &&
+                   !mList->currentIndex().isValid()) {
+            // Painted before the list paints itself, which draws nothing over it while no entry
+            // is current.
+            QPainter painter(mViewport);
+            QPen pen(mList->palette().color(QPalette::Highlight));
+            pen.setWidth(2);
+            painter.setPen(pen);
+            painter.drawRect(mViewport->rect().adjusted(1, 1, -1, -1));
+        }
+        return false;
+    }
+
+private:
+    QAbstractItemView* mList;
+    QPointer<QWidget> mViewport;
+};
+
+} // namespace
+
+void ShowFocusWhileEmpty(QAbstractItemView* list) { new EmptyListFocus(list); }
 
 ItemList::ItemList(QListWidget* list)
     : QObject(list)
@@ -18,6 +63,7 @@ ItemList::ItemList(QListWidget* list)
     if (!dynamic_cast<ui::ShownTextDelegate*>(list->itemDelegate()))
         list->setItemDelegate(new ui::ShownTextDelegate(list));
     connect(list, &QListWidget::currentRowChanged, this, ui::Guarded(this, &ItemList::indexChanged));
+    ShowFocusWhileEmpty(list);
 }
 
 ItemList::ItemList(QComboBox* combo)

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QComboBox;
 class QListWidget;
 
@@ -15,7 +16,8 @@ namespace worksheets {
 // it or the program sets listIndex; clearing, filling and setting the index to -1 raise
 // nothing, and filling selects nothing. Keys are kept as the ui:: item-data helpers keep
 // them, so those helpers serve on widget() as well (and their selections raise click).
-// It belongs to its widget: create it with new, or let it go before the widget does.
+// It belongs to its widget: create it with new, or let it go before the widget does. Its list box
+// shows the focus while empty (ShowFocusWhileEmpty).
 class ItemList : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +54,10 @@ private:
     int mNewIndex = -1;
     bool mFilling = false;
 };
+
+// A list box frames itself while it holds the focus with no entry current (none to be current),
+// so that its Tab stop shows; with one, the entry's own focus frame shows.
+void ShowFocusWhileEmpty(QAbstractItemView* list);
 
 // Shows the list's chosen entry through SwitchShownObject. When the object shown cannot be
 // stored, its entry (shownKey: its key, 0 for none) is selected again without a click and the

@@ -53,6 +53,7 @@ QListWidget* MultiList(const QString& name)
     list->setObjectName(name);
     // A click or the space bar adds an entry to the choice or takes it out again.
     list->setSelectionMode(QAbstractItemView::MultiSelection);
+    ShowFocusWhileEmpty(list);   // empty until a Prep file is chosen
     return list;
 }
 

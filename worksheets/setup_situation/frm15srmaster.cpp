@@ -100,6 +100,10 @@ frm15SRMaster::frm15SRMaster(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(mBody, 1);
     layout->addStretch(0);
+    // Tab goes down the page as it reads: the list, its buttons, then the note on its source.
+    setTabOrder(grdMasterList, cmdAdd);
+    setTabOrder(cmdAdd, cmdDelete);
+    setTabOrder(cmdDelete, txtSource);
 
     connect(grdMasterList, &grid::Grid::enterCell, this, ui::Guarded(this, &frm15SRMaster::grdMasterList_EnterCell));
     connect(grdMasterList, &grid::Grid::beforeEdit, this, ui::Guarded(this, &frm15SRMaster::grdMasterList_BeforeEdit));

@@ -1013,3 +1013,90 @@ TEST_F(GridTest, FocusByTheKeyboardShowsTheCurrentCellAndDownMovesOnFromIt)
     }
     g->setParent(nullptr);
 }
+
+// Only the grid that holds the focus shows it: Tab from one grid to another changes both, a
+// grid whose current cell is a header cell frames its cells while it holds the focus, and so
+// does a grid without data rows; losing the focus gives back the look it had.
+TEST_F(GridTest, OnlyTheGridThatHoldsTheFocusShowsIt)
+{
+    QWidget window;
+    QLineEdit* other = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowInWindow(window, other));
+    auto* second = new Grid(&window);
+    second->setFormatString("Name|Qty");
+    second->addItem("delta\t4");
+    second->setGeometry(0, 360, 400, 100);
+    second->show();
+    window.resize(600, 480);
+    QWidget::setTabOrder(g.get(), second);
+    const auto look = [](Grid& grid) {
+        QApplication::processEvents();
+        return grid.viewport()->grab().toImage();
+    };
+
+    second->setFocus(Qt::OtherFocusReason);
+    second->setCurrentCell(1, 1);
+    g->setCurrentCell(2, 1);
+    other->setFocus();
+    const QImage firstAway = look(*g);
+    const QImage secondAway = look(*second);
+    g->setFocus(Qt::OtherFocusReason);
+    const QImage firstHeld = look(*g);
+    EXPECT_NE(firstHeld, firstAway);
+    QTest::keyClick(g.get(), Qt::Key_Tab);
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_EQ(look(*g), firstAway);
+    EXPECT_NE(look(*second), secondAway);
+
+    const struct {
+        const char* shape;
+        std::function<void()> make;
+    } shapes[] = {
+        {"the header cell current", [&] {
+             const QSignalBlocker quiet(g.get());
+             g->setCurrentCell(0, 0);
+         }},
+        {"no data rows", [&] { g->setRows(1); }},
+    };
+    for (const auto& s : shapes) {
+        SCOPED_TRACE(s.shape);
+        other->setFocus();
+        s.make();
+        const QImage away = look(*g);
+        g->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(g->hasFocus());
+        EXPECT_NE(look(*g), away);
+        other->setFocus();
+        EXPECT_EQ(look(*g), away);
+    }
+    g->setParent(nullptr);
+}
+
+// Tab and Shift+Tab from the cell editor end the edit and go on to the next or previous control,
+// as from the grid, wherever the editor was made in the window's tab chain.
+TEST_F(GridTest, TabFromTheCellEditorEndsTheEditAndGoesOnAsFromTheGrid)
+{
+    QWidget window;
+    QLineEdit* after = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowInWindow(window, after));
+    auto* before = new QLineEdit(&window);
+    before->show();
+    QWidget::setTabOrder(before, g.get());
+    QWidget::setTabOrder(g.get(), after);
+    for (auto [key, expected] : {std::pair{Qt::Key_Tab, after}, std::pair{Qt::Key_Backtab, before}}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        g->setFocus(Qt::OtherFocusReason);
+        g->setCurrentCell(2, 1);
+        g->editCell();
+        ASSERT_TRUE(g->isEditing());
+        QTest::keyClicks(editor(), "7");
+        log.clear();
+        QTest::keyClick(editor(), key);
+        EXPECT_FALSE(g->isEditing());
+        EXPECT_EQ(g->text(2, 1), "7");
+        EXPECT_TRUE(log.contains("after 2,1 7")) << log.join("; ").toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+        EXPECT_EQ(g->col(), 1);
+    }
+    g->setParent(nullptr);
+}

@@ -230,3 +230,65 @@ TEST(QtPrompter, AWaitEndsWhenItsTaskHasFinished)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+
+// Every box takes Return (its default button) and Escape (its way out) as the user presses them,
+// to whatever holds the keyboard focus: the box is the active window with its default button
+// focused, also when the window it belongs to is not shown yet (a message at start-up).
+TEST(QtPrompter, EveryBoxTakesReturnAndEscape)
+{
+    struct Case {
+        Buttons buttons;
+        Answer def;
+        Qt::Key key;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {Buttons::OK, Answer::OK, Qt::Key_Return, Answer::OK},
+        {Buttons::OK, Answer::OK, Qt::Key_Escape, Answer::OK},
+        {Buttons::OKCancel, Answer::OK, Qt::Key_Return, Answer::OK},
+        {Buttons::OKCancel, Answer::OK, Qt::Key_Escape, Answer::Cancel},
+        {Buttons::YesNo, Answer::No, Qt::Key_Return, Answer::No},
+        {Buttons::YesNo, Answer::Yes, Qt::Key_Return, Answer::Yes},
+        {Buttons::YesNo, Answer::Yes, Qt::Key_Escape, Answer::No},
+        {Buttons::YesNoCancel, Answer::Yes, Qt::Key_Escape, Answer::Cancel},
+        {Buttons::RetryCancel, Answer::Retry, Qt::Key_Return, Answer::Retry},
+        {Buttons::RetryCancel, Answer::Retry, Qt::Key_Escape, Answer::Cancel},
+    };
+    for (const char* owner : {"no window", "a window not yet shown", "a shown window"}) {
+        QWidget window;
+        if (owner[0] == 'a' && owner[2] == 's') {
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        }
+        QtPrompter prompter(owner[0] == 'n' ? nullptr : &window);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << owner << ", buttons " << int(c.buttons) << ", key " << c.key);
+            QString pressedOn;
+            bool overHidden = false;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible())
+                    return;
+                poll.stop();
+                // The window system's answer to the box's request to come to the front (a box
+                // counts as active to Qt's own wait while the window it stands over is).
+                QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 2000);
+                QWidget* focused = QApplication::focusWidget();
+                // A window the window manager has never seen cannot hand a box the keyboard.
+                overHidden = box->parentWidget() && !box->parentWidget()->isVisible();
+                pressedOn = focused ? QString::fromLatin1(focused->metaObject()->className()) : QStringLiteral("nothing");
+                if (focused && focused->window() == box)
+                    QTest::keyClick(focused, c.key);
+                else
+                    box->done(-1);
+            });
+            poll.start(10);
+            const Answer answer = prompter.ask(Message{QStringLiteral("The file is not a Tolmar Rude file."), c.buttons,
+                                                       Icon::Warning, c.def, QStringLiteral("Tolmar Advanced")});
+            EXPECT_EQ(pressedOn.toStdString(), "QPushButton") << "the keys went elsewhere";
+            EXPECT_FALSE(overHidden) << "the box stands over a window not shown";
+            EXPECT_EQ(answer, c.expected);
+        }
+    }
+}

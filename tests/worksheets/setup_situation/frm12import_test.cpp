@@ -17,6 +17,7 @@
 #include "worksheets/setup_situation/frm12import.h"
 #include "worksheets/setup_situation/registerforms.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -109,6 +110,32 @@ TEST_F(Frm12ImportTest, SetupListsThePrepFilesAndTheAnalysisButOpensNone)
     EXPECT_FALSE(form->cmdDeleteRMA->isEnabled());
     EXPECT_FALSE(form->cmdDeleteFMU->isEnabled());
     EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+// Opened by a click the worksheet's focus is in the file grid, its header row current and no
+// file opened; the grid, and the Prep file's lists still empty, each show the focus they take.
+TEST_F(Frm12ImportTest, EveryTabStopShowsItsFocusBeforeAFileIsChosen)
+{
+    writePrep("north.fcd");
+    show();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (QAbstractScrollArea* stop : std::initializer_list<QAbstractScrollArea*>{form->grdFCD, form->lstRMA, form->lstFMU}) {
+        SCOPED_TRACE(stop->objectName().toStdString());
+        const auto look = [stop] {
+            QApplication::processEvents();
+            return stop->viewport()->grab().toImage();
+        };
+        form->cmdDeleteRMA->setEnabled(true);
+        form->cmdDeleteRMA->setFocus();
+        const QImage away = look();
+        stop->setFocus(Qt::OtherFocusReason);   // as the worksheet shown takes the keyboard
+        ASSERT_TRUE(stop->hasFocus());
+        EXPECT_NE(look(), away);
+    }
+    EXPECT_EQ(form->grdFCD->row(), 0);
+    EXPECT_EQ(form->prepFile(), nullptr);
 }
 
 TEST_F(Frm12ImportTest, EnteringARowOpensItsFileOnceAndKeepsTheChoices)

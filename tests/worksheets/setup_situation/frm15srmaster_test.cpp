@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -134,6 +135,33 @@ INSTANTIATE_TEST_SUITE_P(Positions, SRMasterMoveTest,
                                            MoveCase{"4", "ABCDE", 4}, MoveCase{"1.5", "ADBCE", 2},
                                            MoveCase{"12345678901234567890", "ABCED", 5},
                                            MoveCase{"1e309", "ABCED", 5}));
+
+// Tab down the page as it reads, from the cell editor that entering the list opens as from the
+// list itself: the list's buttons, the note on the source, and back through them with Shift+Tab.
+TEST_F(SRMasterTest, TabGoesFromTheListToItsButtonsAndTheSourceNote)
+{
+    Show();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (bool editing : {true, false}) {
+        SCOPED_TRACE(editing ? "from the cell editor" : "from the list");
+        g().setFocus(Qt::TabFocusReason);
+        g().setCurrentCell(2, frm15SRMaster::LongName);
+        if (!editing)
+            g().finishEdit();
+        ASSERT_EQ(g().isEditing(), editing);
+        QStringList order;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName() + QApplication::focusWidget()->property("text").toString();
+        }
+        EXPECT_EQ(order.join(", ").toStdString(), "&Add Item, &Delete Item, txtSource");
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_TRUE(g().hasFocus() || g().isAncestorOf(QApplication::focusWidget()));
+    }
+}
 
 TEST_F(SRMasterTest, APositionThatIsNoNumberIsRefusedAndMovesNothing)
 {

@@ -204,6 +204,9 @@ TEST_F(CostPerAcreTest, AFigureTheFileCannotKeepIsRefusedWithTheNearestThatCan)
          "The fire size of 987,654,321 cannot be kept exactly; the nearest amounts that can are 987,654,300 and "
          "987,654,340.\r\nThe fire size stays 10.",
          "10"},
+        // The field's own top: of the Singles either side only the lower is a size it takes.
+        {10, CostSizeGrid::To, "999999999",
+         "The fire size of 999,999,999 cannot be kept exactly; the nearest amount that can is 999,999,940.", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

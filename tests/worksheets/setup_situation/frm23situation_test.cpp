@@ -111,6 +111,25 @@ TEST_F(SituationTest, AnEmptyListShowsNothingToEdit)
     expectEmptyState();
 }
 
+// With no topic the list still takes its Tab stop, and shows that it holds the focus.
+TEST_F(SituationTest, AnEmptyListShowsTheFocusItTakes)
+{
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QListWidget* list = form->lstTopics();
+    const auto look = [list] {
+        QApplication::processEvents();
+        return list->viewport()->grab().toImage();
+    };
+    form->cmdNewTopic()->setFocus(Qt::TabFocusReason);
+    const QImage away = look();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_NE(look(), away);
+    form->cmdNewTopic()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(look(), away);
+}
+
 TEST_F(SituationTest, AddedTopicLeftUntouchedIsStoredAsNewTopic)
 {
     storedTopic("Weather");
