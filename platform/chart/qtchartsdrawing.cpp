@@ -37,7 +37,8 @@ public:
         mChart->legend()->setVisible(false);
         mCategories = new QBarCategoryAxis;
         mValues = new QValueAxis;
-        mValues->setLabelFormat(QStringLiteral("%g"));
+        // Every digit a financial axis in millions of dollars can reach, never "5e+08".
+        mValues->setLabelFormat(QStringLiteral("%.12g"));
         // Row labels a size smaller than the chart's other texts, so that more of each fits
         // under its group before the axis cuts it short.
         QFont small = mCategories->labelsFont();

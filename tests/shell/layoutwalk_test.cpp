@@ -103,18 +103,6 @@ const Shape kShapes[] = {
     {"TwelveFallbacks", 12, 3, true, 25, false},  {"TwelveFallbacks", 12, 3, true, 25, true},
 };
 
-// ---- Pages mended on other branches at this time; their faults are told, not counted. ----
-// (Remove this list once those branches are merged.)
-const char* const kMendedElsewhere[] = {"tab62"};
-bool MendedElsewhere(const QString& fault)
-{
-    for (const char* page : kMendedElsewhere)
-        if (fault.contains(QStringLiteral(" %1]").arg(QLatin1String(page))) ||
-            fault.contains(QStringLiteral(" %1-").arg(QLatin1String(page))))
-            return true;
-    return false;
-}
-// ---- end of the pages mended elsewhere ----
 
 class LayoutWalk : public ::testing::TestWithParam<Shape> {
 protected:
@@ -530,14 +518,6 @@ TEST_P(LayoutWalk, EveryWorksheetAndDialogShowsItsLongestEntriesWhole)
     for (const char* page : {"tab43", "tab45", "tab52", "tab53", "tab54", "tab55a", "tab55b", "tab56", "tab64"})
         EXPECT_TRUE(absent.contains(QLatin1String(page)) || mNamePages.contains(QLatin1String(page)))
             << page << ": no column of names";
-    QStringList elsewhere;
-    for (const QString& fault : std::as_const(mFaults))
-        if (MendedElsewhere(fault))
-            elsewhere << fault;
-    mFaults.removeIf(MendedElsewhere);
-    if (!elsewhere.isEmpty())
-        std::printf("%d faults on pages mended elsewhere:\n%s\n", int(elsewhere.size()),
-                    qPrintable(elsewhere.join(QLatin1Char('\n'))));
     EXPECT_TRUE(mFaults.isEmpty()) << mFaults.size() << " faults:\n" << mFaults.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -157,13 +157,18 @@ void frm62Graphs::ArrangeCharts()
 {
     const int formHeight = ui::PixelsToTwips(height());
     const int unit = (formHeight - 60) / 14;
-    // A title takes the height its font needs, laid over the top edge of its chart's frame.
+    // A title takes the height its font needs above its chart; a tall font moves the chart
+    // down rather than letting the title run over the chart's top.
     const int titleHeight = std::max(180, ui::PixelsToTwips(Label1[0]->fontMetrics().height()));
-    Place(mSafety, 720, 240, 10095, 3 * unit - 180);
+    const int gap = std::max(0, 60 + titleHeight - 240);
+    Place(mSafety, 720, 240 + gap, 10095, 3 * unit - 180 - gap);
     Place(Label1[0], 720, 60, 10095, titleHeight);
-    Place(mCriteria, 720, 3 * unit + 240, 10095, 4 * unit - 180);
+    Place(mCriteria, 720, 3 * unit + 240 + gap, 10095, 4 * unit - 180 - gap);
     Place(Label1[1], 720, 3 * unit + 60, 10095, titleHeight);
-    Place(mCosts, 240, 7 * unit + 240, 11295, formHeight - (7 * unit + 240));
+    // The form's last 15 twips lie under the tab rows: the money chart ends above them.
+    Place(mCosts, 240, 7 * unit + 240 + gap, 11295, formHeight - 15 - (7 * unit + 240 + gap));
+    if (const int under = mCosts->geometry().bottom() - (height() - 1 - ui::TwipsToPixels(15)); under > 0)
+        mCosts->resize(mCosts->width(), std::max(0, mCosts->height() - under));
     Place(Label1[2], 240, 7 * unit + 60, 11295, titleHeight);
     for (QLabel* title : Label1)
         title->raise();

@@ -6,6 +6,8 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLegend>
 #include <QRegularExpression>
@@ -163,6 +165,31 @@ TEST(BarChart, AShownChartFilledCellByCellChangesItsAxesOnce)
     EXPECT_GE(values->max(), 119);
     EXPECT_EQ(categoryChanges, 1);
     EXPECT_LE(rangeChanges, 2);   // the range, then rounded out to tidy ticks
+}
+
+// An axis reaching into the billions (a financial chart of nine-digit fires) reads in figures.
+TEST(BarChart, AxisLabelsOfBillionsAreFiguresNotExponents)
+{
+    BarChart c;
+    c.resize(600, 400);
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    c.setRowCount(2);
+    c.setRowLabel(1, "A. Direct");
+    c.setRowLabel(2, "B. Confine");
+    c.setColumnCount(1);
+    c.setColumnLabel(1, "Total");
+    c.setData(1, 1, -1.4e9);
+    c.setData(2, 1, 4.2e8);
+    QTest::qWait(0);
+    QStringList drawn;
+    for (QGraphicsItem* item : c.chart()->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            drawn << text->toPlainText();
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_TRUE(drawn.filter(QRegularExpression(QStringLiteral("\\de[+-]"))).isEmpty()) << drawn.join(" | ").toStdString();
+    EXPECT_TRUE(drawn.contains(QStringLiteral("-1500000000")) || drawn.contains(QStringLiteral("-1400000000")))
+        << drawn.join(" | ").toStdString();
 }
 
 // A program whose chart module is missing or damaged keeps running: each chart keeps what it is
