@@ -103,7 +103,6 @@ const Shape kShapes[] = {
     {"TwelveFallbacks", 12, 3, true, 25, false},  {"TwelveFallbacks", 12, 3, true, 25, true},
 };
 
-
 class LayoutWalk : public ::testing::TestWithParam<Shape> {
 protected:
     void SetUp() override
