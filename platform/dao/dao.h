@@ -38,8 +38,9 @@ public:
         // A database, but holding what no file of this program holds (statements it would run,
         // a text longer than any field): the message is a sentence fit to show the user.
         Foreign,
-        // A journal lies beside the file that does not roll back into a sound file (one left by
-        // a save of another file): neither was changed. The message names the journal's path.
+        // A journal lies beside the file that is not proven to be left, whole, by a save of this
+        // very file (one of another file, or of another copy of it), or that does not roll back
+        // into a sound file: neither was changed. The message names the journal's path first.
         ForeignJournal
     };
     Error(Kind kind, const QString& message);
@@ -136,8 +137,11 @@ struct DataStamp {
 class Database {
 public:
     // Opens an existing file; never creates one. Throws Error (NotFound, NotDatabase, Locked...).
-    // A journal beside the file is rolled back into a private copy first, and into the file only
-    // when the copy comes out sound; otherwise both are left as they are (Kind::ForeignJournal).
+    // A journal beside the file is rolled back into it only when it is proven to be left by a
+    // save of this very file that was cut short, whole (every save through this layer ties its
+    // journal to the file's header), and a private copy rolled back with it comes out sound;
+    // otherwise both are left as they are (Kind::ForeignJournal). A rollback killed part way
+    // leaves the file and the journal such that the next open rolls it back again.
     // The check reads the schema, so a text file or a truncated database fails here, not later.
     // No statement stored in the file ever runs: triggers and views are switched off, and a file
     // that holds any (or a virtual table, or a table without the row ids the cursors go by) is
