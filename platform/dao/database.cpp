@@ -488,6 +488,10 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
     QFile journalFile(journal);
     if (!journalFile.open(QIODevice::ReadOnly))
         throw Error(Error::Kind::ReadOnly, QStringLiteral("The journal '%1' cannot be read").arg(journal));
+    // No save of a data file leaves a journal near this long; one that is, is no file's of ours.
+    constexpr qint64 kLongestJournal = qint64(1) << 30;
+    if (journalFile.size() > kLongestJournal)
+        throw Error(Error::Kind::ForeignJournal, QStringLiteral("%1 (longer than any save leaves)").arg(journal));
     const QByteArray journalBytes = journalFile.readAll();
     journalFile.close();
     const QByteArray header = ReadThrough(file, 0, 100);
