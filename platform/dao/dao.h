@@ -38,9 +38,8 @@ public:
         // A database, but holding what no file of this program holds (statements it would run,
         // a text longer than any field): the message is a sentence fit to show the user.
         Foreign,
-        // A journal lies beside the file that is not proven to be left, whole, by a save of this
-        // very file (one of another file, or of another copy of it), or that does not roll back
-        // into a sound file: neither was changed. The message names the journal's path first.
+        // A journal lies beside the file that is not proven left, whole, by a save of this very
+        // file, or that rolls back into no sound file: neither was changed. It names the journal.
         ForeignJournal
     };
     Error(Kind kind, const QString& message);
@@ -137,11 +136,8 @@ struct DataStamp {
 class Database {
 public:
     // Opens an existing file; never creates one. Throws Error (NotFound, NotDatabase, Locked...).
-    // A journal beside the file is rolled back into it only when it is proven to be left by a
-    // save of this very file that was cut short, whole (every save through this layer ties its
-    // journal to the file's header), and a private copy rolled back with it comes out sound;
-    // otherwise both are left as they are (Kind::ForeignJournal). A rollback killed part way
-    // leaves the file and the journal such that the next open rolls it back again.
+    // A journal beside the file is rolled back only when proven left, whole, by a cut save of this
+    // very file and sound on a private copy; otherwise both stay as they are (Kind::ForeignJournal).
     // The check reads the schema, so a text file or a truncated database fails here, not later.
     // No statement stored in the file ever runs: triggers and views are switched off, and a file
     // that holds any (or a virtual table, or a table without the row ids the cursors go by) is
