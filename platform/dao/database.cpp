@@ -95,10 +95,12 @@ int Database::Impl::step(sqlite3_stmt* st, const QString& context)
         markSave(true);
         rc = stepOnce(st, context);
         if (own)
-            execRaw("COMMIT");
+            endSave();
     } catch (...) {
-        if (own && !sqlite3_get_autocommit(db))
+        if (own && !sqlite3_get_autocommit(db)) {
+            changesAtMark = -1;
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
         throw;
     }
     return rc;
@@ -836,7 +838,7 @@ void Database::CommitTrans()
     if (d->depth == 0)
         throw Error(Error::Kind::Generic, QStringLiteral("Commit without a transaction"));
     if (d->depth == 1)
-        d->execRaw("COMMIT");
+        d->endSave();
     else
         d->execRaw(QStringLiteral("RELEASE sp%1").arg(d->depth - 1).toUtf8().constData());
     --d->depth;
@@ -847,6 +849,7 @@ void Database::Rollback()
     if (d->depth == 0)
         throw Error(Error::Kind::Generic, QStringLiteral("Rollback without a transaction"));
     if (d->depth == 1) {
+        d->changesAtMark = -1;
         d->execRaw("ROLLBACK");
     } else {
         const QByteArray sp = QStringLiteral("sp%1").arg(d->depth - 1).toUtf8();

@@ -191,6 +191,11 @@ struct Database::Impl {
     // save, should it be cut short, is told from any other file's (journal.cpp). opening: the
     // save's first change, which also puts page 1 first in the journal.
     void markSave(bool opening);
+    // Commits the transaction; one that changed nothing but its mark is rolled back instead, so
+    // that a save with nothing to store writes nothing, as it never did.
+    void endSave();
+    qint64 changesAtMark = -1;   // the rows changed through the open when the save under way was marked
+    int cookieAtMark = 0;        // and the schema cookie then
     // Binds params to the statement's "?" marks in order; a count that differs throws.
     void bindAll(sqlite3_stmt* st, const QVariantList& params, const QString& sql);
     int run(const QString& sql, const QVariantList& params = {});

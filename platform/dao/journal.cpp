@@ -176,8 +176,11 @@ void Database::Impl::markSave(bool opening)
 {
     // The first change of a save goes to page 1, so that the journal's first page is the header
     // the last whole save left; the engine writes the journal's header, with its nonce, before it.
-    if (opening)
+    if (opening) {
         execRaw("PRAGMA user_version = 0");
+        changesAtMark = sqlite3_total_changes64(db);
+        cookieAtMark = schemaCookie();
+    }
     sqlite3_file* journal = nullptr;
     unsigned char nonce[4] = {};
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK || !journal ||
@@ -185,6 +188,17 @@ void Database::Impl::markSave(bool opening)
         return;   // no journal on disk (a copy made without one): nothing to tie
     const qint32 value = qint32(quint32(nonce[0]) << 24 | quint32(nonce[1]) << 16 | quint32(nonce[2]) << 8 | nonce[3]);
     execRaw((QByteArray("PRAGMA user_version = ") + QByteArray::number(value)).constData());
+}
+
+void Database::Impl::endSave()
+{
+    // Rows and the schema tell what was stored, and the connection's own temporary schema (a
+    // trigger of its own) is written apart from the file.
+    const bool onlyTheMark = changesAtMark >= 0 && sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE &&
+                             sqlite3_txn_state(db, "temp") != SQLITE_TXN_WRITE &&
+                             sqlite3_total_changes64(db) == changesAtMark && schemaCookie() == cookieAtMark;
+    changesAtMark = -1;
+    execRaw(onlyTheMark ? "ROLLBACK" : "COMMIT");
 }
 
 bool Database::Impl::opensSave(sqlite3_stmt* st)
