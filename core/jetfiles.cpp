@@ -308,12 +308,21 @@ struct CopyRecord {
     };
     Kind kind = Kind::Unreadable;
     QString record;
+    // A save of the copy was cut short and cannot be rolled back now (why: as the open told it):
+    // the record was read as the copy was last written whole, if at all.
+    std::optional<dao::Error::Kind> cutShort;
 };
 
-// The record of the copy, written once with it. A copy open in this window is read where it is
-// open, and one another window holds is read past its hold: either may well be the copy of the
-// analysis the Jet file holds now, or of the one it held before.
-CopyRecord RecordOf(const QString& copy)
+// Whether a journal lies beside the file that an open would roll back.
+bool JournalLeft(const QString& path)
+{
+    QFile journal(path + QStringLiteral("-journal"));
+    char first = 0;
+    return journal.open(QIODevice::ReadOnly) && journal.read(&first, 1) == 1 && first != 0;
+}
+
+// The record as RecordOf reads it below; asWritten: as the copy was last written, past its journal.
+CopyRecord RecordRead(const QString& copy, bool asWritten)
 {
     const auto read = [](dao::Recordset& rs) {
         rs.Seek(kConvertedFrom);
@@ -328,6 +337,7 @@ CopyRecord RecordOf(const QString& copy)
         options.exclusive = false;
         options.readOnly = true;
         options.checkEveryPage = false;
+        options.pastHolder = asWritten;
         std::unique_ptr<dao::Database> db;
         try {
             db = dao::Database::Open(copy, options);
@@ -349,6 +359,29 @@ CopyRecord RecordOf(const QString& copy)
     }
 }
 
+// The record of the copy, written once with it. A copy open in this window is read where it is
+// open, and one another window holds is read past its hold: either may well be the copy of the
+// analysis the Jet file holds now, or of the one it held before. A save of the copy that was cut
+// short is rolled back first, as an open of the copy would: read without it, the copy would be
+// taken for unreadable, and the user's work in it passed by.
+CopyRecord RecordOf(const QString& copy)
+{
+    std::optional<dao::Error::Kind> cutShort;
+    if (!(gDatabase() && SameFile(gDatabase()->Path(), copy)) && JournalLeft(copy)) {
+        try {
+            RollBackCutSave(copy);
+        } catch (const dao::Error& e) {
+            Trace(QStringLiteral("  %1: %2").arg(copy, e.message()));
+            // Held by another window, the journal is that window's save under way.
+            if (e.kind() != dao::Error::Kind::Locked && JournalLeft(copy))
+                cutShort = e.kind();
+        }
+    }
+    CopyRecord record = RecordRead(copy, cutShort.has_value());
+    record.cutShort = cutShort;
+    return record;
+}
+
 // Whether the copy was made from the Jet file as it is now, by the record the copy keeps. A
 // copy made before copies kept one counts as made from it unless the Jet file changed after
 // the copy did.
@@ -363,6 +396,36 @@ bool MadeFrom(const QString& copy, const CopyRecord& record, const QString& jetP
         break;
     }
     return false;
+}
+
+// Tells the user that the Jet file's copy holds a save cut short that cannot be rolled back now,
+// why (as the open of the copy found it), and what to do.
+void SayCutShort(const QString& jetName, const QString& copy, dao::Error::Kind why)
+{
+    const QString journal = QFileInfo(copy).fileName() + QStringLiteral("-journal");
+    QStringList lines{QStringLiteral("%1 was converted before to:").arg(jetName), Native(copy)};
+    switch (why) {
+    case dao::Error::Kind::ForeignJournal:
+        lines << QStringLiteral("A save to that file was cut short, and the file \"%1\" beside it does not fit it.").arg(journal)
+              << QStringLiteral("Nothing in either file has been changed.")
+              << QStringLiteral("If the file was copied there from elsewhere, move \"%1\" out of that folder and open %2 "
+                                "again.")
+                     .arg(journal, jetName);
+        break;
+    case dao::Error::Kind::DiskFull:
+        lines << QStringLiteral("A save to that file was cut short, and the disk it is on is too full to take that save back.")
+              << QStringLiteral("Nothing in it has been changed. Free some space on that disk, and open %1 again.").arg(jetName);
+        break;
+    default:
+        lines << QStringLiteral("A save to that file was cut short, and that save cannot be taken back now: the file "
+                                "\"%1\" beside it, which holds what the save replaced, cannot be rolled back into it.")
+                     .arg(journal)
+              << QStringLiteral("Nothing in either file has been changed. Once that file can be written, open %1 again.")
+                     .arg(jetName);
+        break;
+    }
+    lines << QStringLiteral("%1 itself is left as it was.").arg(jetName);
+    Say(lines, ui::Icon::Critical);
 }
 
 // Takes the copy's name from every other window for as long as lock is held. False when another
@@ -528,9 +591,14 @@ QString DatafileToOpen(const QString& path)
         return {};
     }
     // Copies made from the file as it was before stay as the user left them. A copy whose record
-    // cannot be read proves nothing: it is left as it is, and the file converted anew.
+    // cannot be read proves nothing: it is left as it is, and the file converted anew; but one
+    // that holds a save cut short may well hold the user's work, and a new copy would pass it by.
     QStringList earlier;
     for (const auto& [copy, record] : copies) {
+        if (record.cutShort && (record.kind == CopyRecord::Kind::Unreadable || MadeFrom(copy, record, path, *stamp))) {
+            SayCutShort(jetName, copy, *record.cutShort);
+            return {};
+        }
         if (record.kind == CopyRecord::Kind::Unreadable)
             continue;
         if (MadeFrom(copy, record, path, *stamp)) {

@@ -22,7 +22,10 @@ namespace core {
 // the upgrade's questions are asked before it takes that name; the user is told where the
 // analysis is. A copy made from the file as it was before is left as it is: the new one takes
 // the next free name, "<name> (converted 2).tlm" and on, as it does past a copy whose record
-// cannot be read (a copy open in this window or held by another is read where it is). "" when
+// cannot be read (a copy open in this window or held by another is read where it is). A save of
+// a copy that was cut short is rolled back first, as any open of the copy does; a copy whose save
+// cannot be rolled back, and that may be the one made from the file as it is now, is named to the
+// user, who is told why, and nothing is converted in its place. "" when
 // nothing is to be opened: the user cancelled, another window is converting the file, or the
 // file cannot be converted (told), and no new file is left behind; no message names the name
 // the copy has until it is accepted. Making a copy closes the open data file.

@@ -326,6 +326,19 @@ void SetUpgrader(Upgrader* u)
 
 namespace {
 
+// How a data file is opened for the user: held by this open alone, to be written, its journal
+// rolled back only into what holds an analysis.
+dao::OpenOptions DatafileOptions(bool checkEveryPage)
+{
+    dao::OpenOptions options;
+    options.exclusive = true;
+    options.readOnly = false;
+    options.checkEveryPage = checkEveryPage;
+    options.ownSchema = kOwnSchema;
+    options.soundAfterRollback = HoldsAnAnalysis;
+    return options;
+}
+
 bool Open(const QString& path, bool wholeCheckLater, const OpenedFor& shownAs)
 {
     if (gDb)
@@ -365,13 +378,7 @@ bool Open(const QString& path, bool wholeCheckLater, const OpenedFor& shownAs)
     }
 
     try {
-        dao::OpenOptions options;
-        options.exclusive = true;
-        options.readOnly = false;
-        options.checkEveryPage = !wholeCheckLater;
-        options.ownSchema = kOwnSchema;
-        options.soundAfterRollback = HoldsAnAnalysis;
-        gDb = dao::Database::Open(path, options);
+        gDb = dao::Database::Open(path, DatafileOptions(!wholeCheckLater));
         gProps = gDb->OpenTable(QStringLiteral("Properties"));
         gProps->SetIndex(QStringLiteral("PrimaryKey"));
         gProps->Seek(QStringLiteral("DataFormatID"));
@@ -426,6 +433,14 @@ bool OpenDatafile(const QString& path, bool wholeCheckLater)
 bool OpenDatafile(const QString& path, const OpenedFor& shownAs)
 {
     return Open(path, false, shownAs);
+}
+
+void RollBackCutSave(const QString& path)
+{
+    if (!QFileInfo::exists(path + QStringLiteral("-journal")))
+        return;
+    // Reading every page is left to the open that follows, if any.
+    dao::Database::Open(path, DatafileOptions(false))->Close();
 }
 
 bool RecordFileName(const QString& path)

@@ -38,8 +38,8 @@ public:
         // A database, but holding what no file of this program holds (statements it would run,
         // a text longer than any field): the message is a sentence fit to show the user.
         Foreign,
-        // A journal lies beside the file that does not roll back into a sound file (one left by
-        // a save of another file): neither was changed. The message names the journal's path.
+        // A journal lies beside the file that is not proven left, whole, by a save of this very
+        // file, or that rolls back into no sound file: neither was changed. It names the journal.
         ForeignJournal
     };
     Error(Kind kind, const QString& message);
@@ -136,8 +136,8 @@ struct DataStamp {
 class Database {
 public:
     // Opens an existing file; never creates one. Throws Error (NotFound, NotDatabase, Locked...).
-    // A journal beside the file is rolled back into a private copy first, and into the file only
-    // when the copy comes out sound; otherwise both are left as they are (Kind::ForeignJournal).
+    // A journal beside the file is rolled back only when proven left, whole, by a cut save of this
+    // very file and sound on a private copy; otherwise both stay as they are (Kind::ForeignJournal).
     // The check reads the schema, so a text file or a truncated database fails here, not later.
     // No statement stored in the file ever runs: triggers and views are switched off, and a file
     // that holds any (or a virtual table, or a table without the row ids the cursors go by) is

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QThreadPool>
 
@@ -82,6 +83,31 @@ void Database::Impl::schemaChanged()
 int Database::Impl::step(sqlite3_stmt* st, const QString& context)
 {
     settle();
+    if (!opensSave(st))
+        return stepOnce(st, context);
+    // A change outside a transaction is a save of its own: it is made one here, so that its mark
+    // goes with it.
+    const bool own = sqlite3_get_autocommit(db) != 0;
+    if (own)
+        execRaw("BEGIN");
+    int rc = SQLITE_DONE;
+    try {
+        markSave(true);
+        rc = stepOnce(st, context);
+        if (own)
+            endSave();
+    } catch (...) {
+        if (own && !sqlite3_get_autocommit(db)) {
+            changesAtMark = -1;
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+    return rc;
+}
+
+int Database::Impl::stepOnce(sqlite3_stmt* st, const QString& context)
+{
     int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         sqlite3_reset(st);
@@ -379,22 +405,6 @@ ShapeCheck CheckShape(sqlite3* db)
     return result;
 }
 
-// A journal the engine would roll back into the file on its first read: one that is there, holds
-// a header, and belongs to no connection that has the file open now (its writer is gone).
-bool HotJournal(sqlite3* db, const QString& journal)
-{
-    QFile file(journal);
-    char first = 0;
-    if (!file.open(QIODevice::ReadOnly) || file.read(&first, 1) != 1 || first == 0)
-        return false;
-    sqlite3_file* main = nullptr;
-    int reserved = 0;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &main) != SQLITE_OK || !main || !main->pMethods ||
-        main->pMethods->xCheckReservedLock(main, &reserved) != SQLITE_OK)
-        return true;
-    return reserved == 0;
-}
-
 // A trial cut short (the program killed while it ran) leaves its folder beside the file; the
 // journal it tried is still there, so the next open tries it again and clears what is left.
 void RemoveTrialsLeft(const QString& path)
@@ -414,6 +424,119 @@ QStringList TrialFolders(const QString& path)
     const QFileInfo info(path);
     return {info.absoluteDir().filePath(QStringLiteral(".%1-rollback-XXXXXX").arg(info.fileName())),
             QDir(QDir::tempPath()).filePath(QStringLiteral("tolmar-rollback-XXXXXX"))};
+}
+
+// Whether a journal lies beside the file that the engine would take for one to roll back: one
+// that holds anything at its start (a save writes its header's first bytes last).
+bool JournalBeside(const QString& journal)
+{
+    QFile file(journal);
+    char first = 0;
+    return file.open(QIODevice::ReadOnly) && file.read(&first, 1) == 1 && first != 0;
+}
+
+// The file's bytes at offset, read through the engine's own handle on it: opening and closing
+// another handle would drop the locks the engine holds on it. Fewer at its end.
+QByteArray ReadThrough(sqlite3_file* file, qint64 offset, qint64 count)
+{
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || offset >= size)
+        return {};
+    QByteArray bytes(std::min<qint64>(count, size - offset), Qt::Uninitialized);
+    if (file->pMethods->xRead(file, bytes.data(), int(bytes.size()), offset) != SQLITE_OK)
+        return {};
+    return bytes;
+}
+
+// A copy of the whole file, read through the engine's handle.
+bool CopyThrough(sqlite3_file* file, const QString& to)
+{
+    sqlite3_int64 size = 0;
+    QFile out(to);
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    constexpr qint64 kChunk = 1 << 20;
+    for (qint64 at = 0; at < size; at += kChunk) {
+        const QByteArray bytes = ReadThrough(file, at, kChunk);
+        if (bytes.isEmpty() || out.write(bytes) != bytes.size())
+            return false;
+    }
+    return out.flush();
+}
+
+// A journal beside the file that the engine would roll into it at its first read is rolled back
+// here when, and only when, it is proven the file's own and whole, and a copy of the file with it
+// rolls back into what the caller asks (soundCopy: the copy, with the journal beside it, opens as
+// it must); otherwise the file and the journal are left byte for byte as they are
+// (Kind::ForeignJournal). The rollback holds the file's exclusive lock, as the engine's would.
+void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::function<bool(const QString&)>& soundCopy)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    sqlite3_file* file = nullptr;
+    if (!JournalBeside(journal) || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods)
+        return;
+    const sqlite3_io_methods* io = file->pMethods;
+    // Held by another open: the engine's own read tells it. Its writer at work: not ours to touch.
+    if (io->xLock(file, SQLITE_LOCK_SHARED) != SQLITE_OK)
+        return;
+    const auto unlock = qScopeGuard([file, io] { io->xUnlock(file, SQLITE_LOCK_NONE); });
+    int reserved = 0;
+    if (io->xCheckReservedLock(file, &reserved) != SQLITE_OK || reserved != 0 || !JournalBeside(journal))
+        return;
+    if (!readOnly && io->xLock(file, SQLITE_LOCK_EXCLUSIVE) != SQLITE_OK)
+        throw Error(Error::Kind::Locked, QStringLiteral("The file '%1' is held by another program").arg(path));
+
+    QFile journalFile(journal);
+    if (!journalFile.open(QIODevice::ReadOnly))
+        throw Error(Error::Kind::ReadOnly, QStringLiteral("The journal '%1' cannot be read").arg(journal));
+    // No save of a data file leaves a journal near this long; one that is, is no file's of ours.
+    constexpr qint64 kLongestJournal = qint64(1) << 30;
+    if (journalFile.size() > kLongestJournal)
+        throw Error(Error::Kind::ForeignJournal, QStringLiteral("%1 (longer than any save leaves)").arg(journal));
+    const QByteArray journalBytes = journalFile.readAll();
+    journalFile.close();
+    const QByteArray header = ReadThrough(file, 0, 100);
+    const quint32 field = header.size() >= 18 ? (quint32(quint8(header[16])) << 8 | quint8(header[17])) : 0;
+    const CutSave save = ReadCutSave(journalBytes, ReadThrough(file, 0, field == 1 ? 65536 : std::max<quint32>(field, 100)));
+    if (!save.own)
+        throw Error(Error::Kind::ForeignJournal, QStringLiteral("%1 (%2)").arg(journal, save.why));
+    if (readOnly)
+        return;   // the engine's read says why it cannot roll it back
+
+    RemoveTrialsLeft(path);
+    bool tried = false;
+    bool sound = false;
+    for (const QString& folder : TrialFolders(path)) {
+        QTemporaryDir dir(folder);
+        const QString copy = dir.filePath(QFileInfo(path).fileName());
+        if (!dir.isValid() || !CopyThrough(file, copy) || !QFile::copy(journal, copy + QStringLiteral("-journal")))
+            continue;
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        tried = true;
+        try {
+            sound = soundCopy(copy);
+        } catch (const Error& e) {
+            if (e.kind() == Error::Kind::DiskFull) {
+                tried = false;
+                continue;
+            }
+        } catch (const std::exception&) {
+        }
+        break;
+    }
+    if (!tried)
+        throw Error(Error::Kind::DiskFull, QStringLiteral("No room to try the journal '%1' on a copy of the file").arg(journal));
+    if (!sound)
+        throw Error(Error::Kind::ForeignJournal, QStringLiteral("%1 (the file it rolls back into is unsound)").arg(journal));
+
+    int rc = PlayBackCutSave(file, save);
+    // Once the file is as the journal holds it, the journal has done its work.
+    sqlite3_vfs* vfs = nullptr;
+    if (rc == SQLITE_OK && sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) == SQLITE_OK && vfs)
+        rc = vfs->xDelete(vfs, journal.toUtf8().constData(), 0);
+    if (rc != SQLITE_OK)
+        throw Error(kindOf(rc), QStringLiteral("Rolling back the journal '%1': %2").arg(journal, QString::fromUtf8(sqlite3_errstr(rc))));
 }
 
 } // namespace
@@ -472,40 +595,15 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
             throw Error(Error::Kind::ReadOnly, QStringLiteral("The file '%1' is read-only").arg(path));
         // The engine rolls a journal left beside the file into it at the first read, whichever
         // file the journal was written for: one of another file (a backup copied in after a save
-        // was cut short) would wreck this one. It is rolled back into a copy first, and the file
-        // is read only when the copy comes out sound; then the engine's own rollback gives the
-        // file what the copy holds.
-        const QString journal = path + QStringLiteral("-journal");
-        if (!trial && !options.pastHolder && HotJournal(d.db, journal)) {
-            RemoveTrialsLeft(path);
-            bool tried = false;
-            bool sound = false;
-            for (const QString& folder : TrialFolders(path)) {
-                QTemporaryDir dir(folder);
-                const QString copy = dir.filePath(info.fileName());
-                if (!dir.isValid() || !QFile::copy(path, copy) || !QFile::copy(journal, copy + QStringLiteral("-journal")))
-                    continue;
-                QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-                tried = true;
-                try {
-                    OpenOptions check;
-                    check.ownSchema = options.ownSchema;
-                    auto rolledBack = OpenFile(copy, check, true);
-                    sound = !options.soundAfterRollback || options.soundAfterRollback(*rolledBack);
-                } catch (const Error& e) {
-                    if (e.kind() == Error::Kind::DiskFull) {
-                        tried = false;
-                        continue;
-                    }
-                } catch (const std::exception&) {
-                }
-                break;
-            }
-            if (!tried)
-                throw Error(Error::Kind::DiskFull,
-                            QStringLiteral("No room to try the journal '%1' on a copy of the file").arg(journal));
-            if (!sound)
-                throw Error(Error::Kind::ForeignJournal, journal);
+        // was cut short) would wreck this one. It is rolled back first, here, and only when it is
+        // proven to be the file's own.
+        if (!trial && !options.pastHolder) {
+            SettleJournal(d.db, path, options.readOnly, [&options](const QString& copy) {
+                OpenOptions check;
+                check.ownSchema = options.ownSchema;
+                auto rolledBack = OpenFile(copy, check, true);
+                return !options.soundAfterRollback || options.soundAfterRollback(*rolledBack);
+            });
         }
         if (options.exclusive)
             d.execRaw("PRAGMA locking_mode=EXCLUSIVE");
@@ -740,7 +838,7 @@ void Database::CommitTrans()
     if (d->depth == 0)
         throw Error(Error::Kind::Generic, QStringLiteral("Commit without a transaction"));
     if (d->depth == 1)
-        d->execRaw("COMMIT");
+        d->endSave();
     else
         d->execRaw(QStringLiteral("RELEASE sp%1").arg(d->depth - 1).toUtf8().constData());
     --d->depth;
@@ -751,11 +849,15 @@ void Database::Rollback()
     if (d->depth == 0)
         throw Error(Error::Kind::Generic, QStringLiteral("Rollback without a transaction"));
     if (d->depth == 1) {
+        d->changesAtMark = -1;
         d->execRaw("ROLLBACK");
     } else {
         const QByteArray sp = QStringLiteral("sp%1").arg(d->depth - 1).toUtf8();
         d->execRaw(("ROLLBACK TO " + sp).constData());
         d->execRaw(("RELEASE " + sp).constData());
+        // The save goes on; a mark made inside what was rolled back is made again.
+        if (sqlite3_txn_state(d->db, "main") == SQLITE_TXN_WRITE)
+            d->markSave(false);
     }
     --d->depth;
     d->schemaChanged();

@@ -67,6 +67,21 @@ QString unreadableValue(sqlite3* db);
 // read from the file as stored.
 QString describeStored(sqlite3* db, const QString& table, const QString& column, qint64 rowid);
 
+// A journal found beside a file, read as the engine would roll it back (journal.cpp).
+struct CutSave {
+    bool own = false;          // left by a save of this very file, whole: it gives the last whole save
+    QString why;               // why not, for the error log
+    quint32 pageSize = 0;
+    quint32 pagesBefore = 0;   // the file's length in pages before the save
+    quint32 nonce = 0;         // of its first header
+    std::vector<std::pair<quint32, QByteArray>> pages;   // in the journal's order; page 1 among them
+};
+// fileHeadPage: the file's first page as it is now (or as much of it as there is).
+CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage);
+// Rolls an own journal back into the file through the engine's handle on it (holding its
+// exclusive lock), page 1 last; the engine's code of the first failure.
+int PlayBackCutSave(sqlite3_file* file, const CutSave& save);
+
 } // namespace detail
 
 struct Database::Impl {
@@ -168,6 +183,19 @@ struct Database::Impl {
     void detachRecordsets();   // Close: every recordset still open on the database
     void schemaChanged();
     int step(sqlite3_stmt* st, const QString& context);
+    int stepOnce(sqlite3_stmt* st, const QString& context);
+    // Whether stepping the statement begins a save (it writes, and no save is under way).
+    bool opensSave(sqlite3_stmt* st);
+    // Ties the save under way to its journal: the journal's nonce goes into the file's header
+    // (its user version, which nothing else of the program reads), so that a journal left by the
+    // save, should it be cut short, is told from any other file's (journal.cpp). opening: the
+    // save's first change, which also puts page 1 first in the journal.
+    void markSave(bool opening);
+    // Commits the transaction; one that changed nothing but its mark is rolled back instead, so
+    // that a save with nothing to store writes nothing, as it never did.
+    void endSave();
+    qint64 changesAtMark = -1;   // the rows changed through the open when the save under way was marked
+    int cookieAtMark = 0;        // and the schema cookie then
     // Binds params to the statement's "?" marks in order; a count that differs throws.
     void bindAll(sqlite3_stmt* st, const QVariantList& params, const QString& sql);
     int run(const QString& sql, const QVariantList& params = {});

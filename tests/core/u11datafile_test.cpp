@@ -1,5 +1,6 @@
 #include "core_sandbox.h"
 #include "support/fulldisk.h"
+#include "support/cutsave.h"
 #include "support/immutable.h"
 
 #include "core/u11datafile.h"
@@ -735,6 +736,181 @@ TEST_F(OpenDatafileTest, AJournalOfAnotherFileLeavesTheFileAndTheJournalAsTheyWe
         EXPECT_EQ(QString::number(core::GetMaxKey("Items", "ItemKey")), SqlValue(c.backup, "SELECT max(ItemKey) FROM Items"));
         core::CloseDatafile();
         QFile::remove(this->file("moved-journal"));
+    }
+}
+
+// Topics of 3,000 characters, whose saves then rewrite them in place: a journal of one file
+// rolled into another of the same shape gives a file SQLite finds sound.
+void AddTopics(const QString& path, int topics)
+{
+    ASSERT_TRUE(core::OpenDatafile(path));
+    dao::Database& db = *core::gDatabase();
+    {
+        dao::Transaction adding(db);
+        for (int i = 0; i < topics; ++i)
+            db.Execute("INSERT INTO Items (ItemKey, ItemName, Body, ParentKey, ChildIndex) VALUES (?, '--', ?, 0, ?)",
+                       {5000 + i, QString(3000, QChar('a' + i % 26)) + "--", i});
+        adding.commit();
+    }
+    core::CloseDatafile();
+}
+
+// A save of the program's own: every topic and a property take the version (two characters),
+// after a change taken back part way (an inner transaction rolled back).
+void SaveVersion(const QString& path, const QString& version)
+{
+    ASSERT_TRUE(core::OpenDatafile(path));
+    dao::Database& db = *core::gDatabase();
+    {
+        dao::Transaction save(db);
+        {
+            dao::Transaction takenBack(db);
+            db.Execute("UPDATE Items SET ItemName = 'xx' WHERE ItemKey >= 5000");
+        }
+        db.Execute("UPDATE Items SET ItemName = ?, Body = substr(Body, 1, 3000) || ? WHERE ItemKey >= 5000", {version, version});
+        core::Property_Set("UseNVCGains", version);
+        save.commit();
+    }
+    core::CloseDatafile();
+}
+
+QString VersionIn(const QString& path)
+{
+    return SqlValue(path, "SELECT ItemName FROM Items WHERE ItemKey = 5000");
+}
+
+quint32 Big32(const QByteArray& bytes, qsizetype at)
+{
+    return quint32(quint8(bytes[at])) << 24 | quint32(quint8(bytes[at + 1])) << 16 | quint32(quint8(bytes[at + 2])) << 8 |
+           quint8(bytes[at + 3]);
+}
+
+quint32 ChangeCounter(const QByteArray& file)
+{
+    return Big32(file, 24);
+}
+
+// What a save of the file at path leaves at each of its writes, as a program killed there leaves
+// it; the save itself ends whole, at version.
+QList<testsupport::CutState> CutsOfSave(const QString& path, const QString& version)
+{
+    testsupport::SaveCutter cutter;
+    cutter.Start();
+    SaveVersion(path, version);
+    cutter.Stop();
+    return cutter.cuts();
+}
+
+// Only a journal left by a save of the very file, whole, is rolled back: it gives the last whole
+// save, also where the save had reached the file's header or its every page. Any other journal
+// (of a copy older or newer, however little, of another analysis of the same shape, of a file
+// smaller or larger, of the template, or the file's own cut short) leaves the file and the
+// journal byte for byte as they were, and the user is told which leftover file is in the way.
+TEST_F(OpenDatafileTest, OnlyAWholeJournalOfTheFileItselfIsRolledBack)
+{
+    const QString fire = dataFile("Fire source.tlm");
+    AddTopics(fire, 30);
+    SaveVersion(fire, "V0");
+    const QByteArray v0 = Bytes(fire);
+    SaveVersion(fire, "V1");
+    const QByteArray v1 = Bytes(fire);
+    const QList<testsupport::CutState> own = CutsOfSave(fire, "V2");
+    const QByteArray v2 = Bytes(fire);
+    ASSERT_GE(own.size(), 3);
+    EXPECT_EQ(own.first().file, v1) << "the first state is before the save's first write to the file";
+    EXPECT_NE(own[1].file, v1);
+    EXPECT_EQ(own.last().file, v2) << "the last state is the whole save with its journal still there";
+    // One save on: a journal of B0's save, cut short, beside V1.
+    const QString backup = file("Fire backup.tlm");
+    {
+        QFile out(backup);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(v0);
+    }
+    const QList<testsupport::CutState> ofB0 = CutsOfSave(backup, "B1");
+    ASSERT_GE(ofB0.size(), 2);
+    ASSERT_EQ(ChangeCounter(v1), ChangeCounter(v0) + 1) << "V1 is exactly one save newer";
+    // Another analysis made the same way, its saves as many: the same change counter at each.
+    const QString other = dataFile("Other.tlm");
+    AddTopics(other, 30);
+    SaveVersion(other, "W0");
+    SaveVersion(other, "W1");
+    const QByteArray w1 = Bytes(other);
+    const QList<testsupport::CutState> ofOther = CutsOfSave(other, "W2");
+    ASSERT_GE(ofOther.size(), 2);
+    ASSERT_EQ(ChangeCounter(w1), ChangeCounter(v1));
+    ASSERT_EQ(ChangeCounter(v2), ChangeCounter(w1) + 1);
+    const QString small = dataFile("Small.tlm");
+    AddTopics(small, 2);
+    const QList<testsupport::CutState> ofSmall = CutsOfSave(small, "S1");
+    const QString large = dataFile("Large.tlm");
+    AddTopics(large, 120);
+    const QList<testsupport::CutState> ofLarge = CutsOfSave(large, "L1");
+    const QString fresh = file("New.tlm");
+    ASSERT_TRUE(QFile::copy(file("TLM.new"), fresh));
+    QFile::setPermissions(fresh, QFile::ReadOwner | QFile::WriteOwner);
+    const QList<testsupport::CutState> ofTemplate = CutsOfSave(fresh, "N1");
+    ASSERT_FALSE(ofSmall.isEmpty());
+    ASSERT_FALSE(ofLarge.isEmpty());
+    ASSERT_FALSE(ofTemplate.isEmpty());
+    // A journal cut in the middle of its last page, or of its first.
+    const qsizetype page = qsizetype(quint8(v1[16])) << 8 | quint8(v1[17]);
+    const auto cut = [page](const QByteArray& journal, bool last) {
+        const qsizetype pages = qsizetype(Big32(journal, 8));
+        return journal.left(512 + (page + 8) * (last ? pages - 1 : 0) + page / 2);
+    };
+
+    const struct {
+        const char* name;
+        QByteArray file;
+        QByteArray journal;
+        bool own;
+    } cases[] = {
+        {"its own journal, nothing of the save in the file", own.first().file, own.first().journal, true},
+        {"its own journal, the save's header in the file", own[1].file, own[1].journal, true},
+        {"its own journal, most of the save in the file", own[own.size() - 2].file, own[own.size() - 2].journal, true},
+        {"its own journal, the whole save in the file", own.last().file, own.last().journal, true},
+        {"its own journal cut short, the save's header in the file", own[1].file, cut(own[1].journal, false), false},
+        {"its own journal cut short, nothing in the file", own.first().file, cut(own.first().journal, true), false},
+        {"an older copy's (B0 beside a journal of V1's save)", v0, own[1].journal, false},
+        {"a newer copy's, one save newer (V1 beside a journal of B0's save)", v1, ofB0[1].journal, false},
+        {"a newer copy's, one save newer, nothing of the save in its file", v1, ofB0.first().journal, false},
+        {"a newer copy's, two saves newer", v2, ofB0[1].journal, false},
+        {"another analysis's of the same shape", v2, ofOther[1].journal, false},
+        {"another analysis's of the same shape, as many saves", v1, ofOther.first().journal, false},
+        {"a smaller file's", v1, ofSmall.last().journal, false},
+        {"a larger file's", v1, ofLarge.last().journal, false},
+        {"the template's", v1, ofTemplate.last().journal, false},
+    };
+    const QString path = file("Fire.tlm");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::CutState{c.file, c.journal}.LeaveAt(path);
+        prompter.clear();
+        if (c.own) {
+            ASSERT_TRUE(core::OpenDatafile(path));
+            EXPECT_TRUE(prompter.messages().isEmpty());
+            core::CloseDatafile();
+            EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+            EXPECT_EQ(SqlValue(path, "PRAGMA integrity_check"), "ok");
+            EXPECT_EQ(VersionIn(path), "V1");
+            EXPECT_EQ(SqlValue(path, "SELECT count(*) FROM Items WHERE ItemKey >= 5000 AND ItemName = 'V1' AND Body LIKE '%V1'"), "30");
+            EXPECT_EQ(SqlValue(path, "SELECT Value FROM Properties WHERE Property = 'UseNVCGains'"), "V1");
+            EXPECT_TRUE(QDir(file("")).entryList({".Fire.tlm-rollback-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+            continue;
+        }
+        const bool opened = core::OpenDatafile(path);
+        core::CloseDatafile();
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(Bytes(path), c.file);
+        EXPECT_EQ(Bytes(path + "-journal"), c.journal);
+        EXPECT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages().value(0).text,
+                  QString("The file %1 cannot be opened: the file \"Fire.tlm-journal\" beside it, left by a save that "
+                          "was cut short, does not fit it.\r\nNothing in either file has been changed.\r\nIf the file "
+                          "was copied there from elsewhere, move \"Fire.tlm-journal\" out of that folder and open the "
+                          "file again.")
+                      .arg(path));
     }
 }
 

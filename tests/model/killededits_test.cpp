@@ -5,7 +5,8 @@
 // The child process makes the edits a user makes, through the model, and stores each one as
 // the worksheet manager does when a worksheet is left (one all-or-nothing save a step); the
 // harness (support/killharness.h) aims most kills inside those saves and compares each killed
-// file with a reference run of the same steps.
+// file with a reference run of the same steps. Where a kill leaves a journal to roll back, the
+// open that rolls it back is killed too, and what it leaves must give the same last whole save.
 //
 // The suite runs a few dozen trials. More, as a long run:
 //   TOLMAR_CRASH_TRIALS=1000 model_tests --gtest_filter='KilledEdits.*'

@@ -17,6 +17,12 @@
 //
 // An edit marks its save with a SaveMark; a step is a pure function of its number and of what
 // the file holds, so that every run from the same file makes the same rows, and calls.
+//
+// A kill that leaves a journal to roll back beside the file is followed by a second child that
+// opens the file as the program does, and is killed in that open: one kill in three at a change
+// the open makes to its trial copy, one at a change to the file itself or its journal (the
+// rollback), one at any call. The file and the journal it leaves must still give the last whole
+// save, as the first kill's did.
 
 #include "core/u13folders.h"
 #include "platform/ui/scriptedprompter.h"
@@ -38,6 +44,8 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <dirent.h>
 #include <cstdio>
 #include <functional>
@@ -66,6 +74,22 @@ struct KillCounts {
     int inSave[kMaxSaves] = {};
 };
 
+// What a call on the files does to them, as an open's kills are aimed.
+enum class CallKind : std::uint8_t {
+    Other,          // a read, a lock, a look
+    TrialChange,    // a write, cut, sync or removal on the copy the open tries the journal on
+    FileChange,     // on the file itself or its journal
+};
+
+// What the counting child of an open found: each of its calls' kind, in order.
+struct OpenCounts {
+    static constexpr int kMaxCalls = 1 << 20;
+    std::atomic<qint64> calls{0};
+    std::atomic<bool> opened{false};
+    char digest[32] = {};   // of what the open found: the last whole save
+    CallKind kind[kMaxCalls] = {};
+};
+
 namespace killharness {
 
 // The child's site; none in the parent's own runs.
@@ -82,6 +106,7 @@ struct ChildState {
     qint64 aimCall = -1;      // before this call of that save; its count: at the save's end
     qint64 aimRunCall = -1;   // before this call of the run, wherever it falls
     KillCounts* counts = nullptr;   // the counting child's record
+    OpenCounts* openCounts = nullptr;   // the record of a child counting an open's calls
     int save = -1;            // the save under way or the last one
     bool saving = false;
     qint64 saveCalls = 0;
@@ -102,11 +127,15 @@ inline ChildState& Child()
 }
 
 // A call on the files is about to be made.
-inline void OnCall()
+inline void OnCall(CallKind kind = CallKind::Other)
 {
     if (!Site())
         return;
     ChildState& c = Child();
+    if (c.openCounts && c.runCalls < OpenCounts::kMaxCalls) {
+        c.openCounts->kind[c.runCalls] = kind;
+        c.openCounts->calls = c.runCalls + 1;
+    }
     if (c.runCalls++ == c.aimRunCall)
         EndHere();
     if (c.saving) {
@@ -127,7 +156,19 @@ namespace vfs {
 struct File {
     sqlite3_file base;
     sqlite3_file* real;   // right after this struct
+    CallKind change;      // what a change to it is
 };
+
+// The copies an open tries a journal on lie in folders named for it.
+inline CallKind ChangeTo(const char* name)
+{
+    return name && std::strstr(name, "rollback-") ? CallKind::TrialChange : CallKind::FileChange;
+}
+
+inline CallKind Change(sqlite3_file* f)
+{
+    return reinterpret_cast<File*>(f)->change;
+}
 
 inline sqlite3_vfs*& Real()
 {
@@ -152,17 +193,17 @@ inline int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 o)
 }
 inline int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
 {
-    OnCall();
+    OnCall(Change(f));
     return R(f)->pMethods->xWrite(R(f), b, n, o);
 }
 inline int Truncate(sqlite3_file* f, sqlite3_int64 size)
 {
-    OnCall();
+    OnCall(Change(f));
     return R(f)->pMethods->xTruncate(R(f), size);
 }
 inline int Sync(sqlite3_file* f, int flags)
 {
-    OnCall();
+    OnCall(Change(f));
     return R(f)->pMethods->xSync(R(f), flags);
 }
 inline int FileSize(sqlite3_file* f, sqlite3_int64* size)
@@ -237,6 +278,7 @@ inline int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags,
     auto* file = reinterpret_cast<File*>(f);
     file->base.pMethods = nullptr;
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    file->change = ChangeTo(name);
     const int rc = Real()->xOpen(Real(), name, file->real, flags, outFlags);
     if (file->real->pMethods)
         file->base.pMethods = &kMethods;
@@ -244,7 +286,7 @@ inline int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags,
 }
 inline int Delete(sqlite3_vfs*, const char* name, int syncDir)
 {
-    OnCall();
+    OnCall(ChangeTo(name));
     return Real()->xDelete(Real(), name, syncDir);
 }
 inline int Access(sqlite3_vfs*, const char* name, int flags, int* out)
@@ -438,10 +480,12 @@ public:
             return;
         }
         std::mt19937 random(26);
+        std::mt19937 openRandom(56);   // apart, so that the first kills land where they always have
         std::uniform_int_distribution<qint64> anywhere(0, runCalls - 1);
         std::discrete_distribution<int> bySave(saveCalls.begin(), saveCalls.end());
         int lost = 0, torn = 0, unsound = 0, refused = 0, reportedSteps = 0, early = 0;
         int landed[4] = {0, 0, 0, 0};
+        int openLanded[4] = {0, 0, 0, 0};   // by CallKind; [3]: the open ended before the call aimed at
         for (int trial = 0; trial < trials; ++trial) {
             SCOPED_TRACE(trial);
             Copy(copyPath);
@@ -470,7 +514,17 @@ public:
                 reported = step;
             close(child.pipe);
             reportedSteps += reported;
-            std::printf("[ kill     ] %d: %s\n", trial, qPrintable(Landing(where, at)));
+            QString landing = Landing(where, at);
+            // What the kill left to roll back, killed again as it is rolled back: what is left
+            // then must give what the open gives unkilled.
+            QByteArray lastWholeSave;
+            if (JournalToRollBack(copyPath)) {
+                const int kind = KillOpening(copyPath, openRandom, &landing, &lastWholeSave);
+                if (::testing::Test::HasFatalFailure())
+                    break;
+                ++openLanded[kind];
+            }
+            std::printf("[ kill     ] %d: %s\n", trial, qPrintable(landing));
 
             QString why;
             if (!checkOpen(copyPath, &why)) {
@@ -485,6 +539,11 @@ public:
             if (integrity != QLatin1String("ok")) {
                 ++unsound;
                 ADD_FAILURE() << "integrity_check: " << integrity.toStdString();
+            }
+            if (!lastWholeSave.isEmpty() && state != lastWholeSave) {
+                ++torn;
+                ADD_FAILURE() << "the open killed as it rolled back left other than the last whole save";
+                continue;
             }
             // The last step reported, or any save of the step under way: each save is whole.
             if (state == mStates[reported] || (reported < mSeries.steps && mWithin[reported + 1].contains(state)))
@@ -505,6 +564,10 @@ public:
                     "last step; %d saves ended before the call aimed at\n",
                     landed[KillSite::Saving], trials ? 100 * landed[KillSite::Saving] / trials : 0, landed[KillSite::Between],
                     landed[KillSite::Opening], landed[KillSite::Done], early);
+        std::printf("[ crash    ] opens killed as they rolled back what a kill left: %d on a change to the trial copy, %d "
+                    "on a change to the file or its journal, %d on another call; %d opens ended before the call aimed at\n",
+                    openLanded[int(CallKind::TrialChange)], openLanded[int(CallKind::FileChange)],
+                    openLanded[int(CallKind::Other)], openLanded[3]);
         EXPECT_GT(reportedSteps, 0) << "no trial got past its first step: the kills came too early";
         EXPECT_EQ(landed[KillSite::Done], 0) << "kills after the last step test nothing";
         // A long run is large enough to hold the aim to account.
@@ -514,6 +577,117 @@ public:
     }
 
 private:
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void PutBytes(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    // A journal beside the file that an open rolls back: one whose header has been made whole.
+    static bool JournalToRollBack(const QString& path)
+    {
+        const QByteArray journal = Bytes(path + QStringLiteral("-journal"));
+        return !journal.isEmpty() && journal.at(0) != 0;
+    }
+
+    // Kills a child as it opens the file at path, with the journal beside it, at a call aimed at
+    // (counted by a first child that opens a copy of the same to its end); the file and the
+    // journal are what the open leaves. The kind of the call aimed at (CallKind), or 3 when the
+    // open ended before it; landing is told where.
+    int KillOpening(const QString& path, std::mt19937& random, QString* landing, QByteArray* lastWholeSave) const
+    {
+        const QString journalPath = path + QStringLiteral("-journal");
+        const QByteArray file = Bytes(path);
+        const QByteArray journal = Bytes(journalPath);
+        auto* counts = static_cast<OpenCounts*>(
+            mmap(nullptr, sizeof(OpenCounts), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+        EXPECT_NE(counts, MAP_FAILED);
+        if (counts == MAP_FAILED)
+            return 3;
+        new (counts) OpenCounts;
+        killharness::Child() = {};
+        killharness::Child().openCounts = counts;
+        const ForkedChild counting = ForkOpening(path, counts);
+        killharness::Child() = {};
+        const int counted = AwaitExit(counting);
+        const qint64 calls = std::min<qint64>(counts->calls, OpenCounts::kMaxCalls);
+        EXPECT_TRUE(counts->opened && WIFEXITED(counted)) << "the killed file does not open";
+        if (counts->opened)
+            *lastWholeSave = QByteArray(counts->digest, sizeof counts->digest);
+        // The next open starts from the very same files.
+        PutBytes(path, file);
+        PutBytes(journalPath, journal);
+
+        // One kill in three at a change to the trial copy, one at a change to the file or its
+        // journal, one anywhere; anywhere where the open made no such change.
+        const auto wanted = CallKind(std::uniform_int_distribution<int>(0, 2)(random));
+        QList<qint64> aims;
+        for (qint64 call = 0; call < calls; ++call)
+            if (wanted == CallKind::Other || counts->kind[call] == wanted)
+                aims.append(call);
+        if (aims.isEmpty()) {
+            for (qint64 call = 0; call < calls; ++call)
+                aims.append(call);
+        }
+        const qint64 aim = aims.isEmpty() ? 0 : aims[std::uniform_int_distribution<qsizetype>(0, aims.size() - 1)(random)];
+        const CallKind kind = aim < calls ? counts->kind[aim] : CallKind::Other;
+        new (counts) OpenCounts;
+        killharness::Child() = {};
+        killharness::Child().aimRunCall = aim;
+        const ForkedChild aimed = ForkOpening(path, counts);
+        killharness::Child() = {};
+        const int status = AwaitExit(aimed);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        munmap(counts, sizeof(OpenCounts));
+        static const char* const kKinds[] = {"at another call", "at a change to its trial copy", "at a change to the file"};
+        *landing += killed ? QStringLiteral("; the open that rolls it back killed %1 (call %2 of %3)")
+                                 .arg(QString::fromLatin1(kKinds[int(kind)]))
+                                 .arg(aim + 1)
+                                 .arg(calls)
+                           : QStringLiteral("; the open that rolls it back ended before the call aimed at");
+        // Killed anywhere, the open leaves what gives the last whole save (checked next), or the
+        // file and the journal as they were.
+        return killed ? int(kind) : 3;
+    }
+
+    // A child that opens the file as the series does, and ends once it is open.
+    ForkedChild ForkOpening(const QString& path, OpenCounts* counts) const
+    {
+        return ForkRunning([this, path, counts](int) {
+            static KillSite site;
+            killharness::Site() = &site;
+            killharness::vfs::Install();
+            try {
+                if (mSeries.open(path)) {
+                    const QByteArray digest = Digest(mSeries.database());
+                    std::memcpy(counts->digest, digest.constData(), std::min<size_t>(sizeof counts->digest, digest.size()));
+                    counts->opened = true;
+                }
+            } catch (...) {
+                _exit(4);
+            }
+            _exit(0);
+        });
+    }
+
+    // The status of a child that ends on its own or is killed; one that hangs is killed.
+    static int AwaitExit(const ForkedChild& child)
+    {
+        EXPECT_GE(child.pid, 0);
+        if (child.pid < 0)
+            return 0;
+        const int status = AwaitEnd(child.pid);
+        close(child.pipe);
+        return status;
+    }
+
     // A child's run to its end, counting its calls on the files inside each save and in all.
     void CountCalls(const QString& copyPath, KillSite* site, QList<qint64>* saveCalls, qint64* runCalls) const
     {
@@ -553,6 +727,11 @@ private:
     // to it, leaving the child waiting for ever at the first use of the file after its opening.
     ForkedChild Fork(const QString& copyPath, KillSite* site) const
     {
+        return ForkRunning([&](int report) { Child(copyPath, report, site); });
+    }
+
+    ForkedChild ForkRunning(const std::function<void(int report)>& body) const
+    {
         QThreadPool::globalInstance()->waitForDone();
         // A thread the pool has let go may still be ending (freeing what it held) when the wait
         // returns; forked meanwhile, a child can inherit a lock of the allocator that no thread of
@@ -561,7 +740,7 @@ private:
         ending.start();
         while (ThreadCount() > 1 && ending.elapsed() < 1000)
             usleep(500);
-        return ForkChild([&](int report) { Child(copyPath, report, site); });
+        return ForkChild(body);
     }
 
     static int ThreadCount()

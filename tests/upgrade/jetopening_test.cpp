@@ -9,6 +9,7 @@
 #include "core/u14properties.h"
 #include "platform/jet/convert.h"
 #include "platform/ui/scriptedprompter.h"
+#include "support/cutsave.h"
 #include "support/forkchild.h"
 #include "support/fulldisk.h"
 #include "support/immutable.h"
@@ -438,6 +439,81 @@ TEST_F(JetDataFiles, ACopyWithoutItsRecordOpensUntilTheJetFileChangesAfterIt)
     ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
     EXPECT_EQ(core::gDatabase()->Path(),
               QDir::toNativeSeparators(dir.filePath(QStringLiteral("share/Smith Fire (converted 2).tlm"))));
+}
+
+// A save of the converted copy cut short leaves its journal beside the copy: the next open of the
+// Jet file rolls it back, as any open of the copy would, and opens that copy with the user's
+// work, never a new copy in its place. A journal that is not the copy's own is told, naming the
+// copy that holds a save cut short, and the copy and the journal are left as they were.
+TEST_F(JetDataFiles, ACopyWithASaveCutShortOpensWithTheUsersWork)
+{
+    const QString jet = jetFile(QStringLiteral("share"));
+    const QString copy = QDir::toNativeSeparators(dir.filePath(QStringLiteral("share/Smith Fire (converted).tlm")));
+    const QString journal = copy + QStringLiteral("-journal");
+    const auto work = [](const QString& text) {
+        core::gDatabase()->Execute(
+            QStringLiteral("INSERT OR REPLACE INTO Items (ItemKey, ItemName, ParentKey, ChildIndex) VALUES (9001, ?, 0, 1)"),
+            {text});
+    };
+    const auto workIn = [](const QString& path) {
+        return core::gDatabase() && core::gDatabase()->Path() == path
+                   ? core::gDatabase()->OpenRecordset(QStringLiteral("SELECT ItemName FROM Items WHERE ItemKey = 9001"))->Field(0).toString()
+                   : QString();
+    };
+    agreeToUpgrade();
+    ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+    work(QStringLiteral("the user's work"));
+    core::CloseDatafile();
+    // The next save, killed as it writes to the copy.
+    QList<testsupport::CutState> cuts;
+    {
+        testsupport::SaveCutter cutter;
+        ASSERT_TRUE(core::OpenDatafile(copy));
+        cutter.Start();
+        work(QStringLiteral("a save cut short"));
+        cutter.Stop();
+        core::CloseDatafile();
+        cuts = cutter.cuts();
+    }
+    ASSERT_GE(cuts.size(), 2);
+    for (const testsupport::CutState& cut : {cuts.first(), cuts[1], cuts.last()}) {
+        cut.LeaveAt(copy);
+        prompter.clear();
+        ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+        EXPECT_EQ(core::gDatabase()->Path(), copy);
+        EXPECT_EQ(workIn(copy), QStringLiteral("the user's work"));
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text, QStringLiteral("Smith Fire.tlm was converted before.\r\n"
+                                                              "Its analysis opens from the converted file:\r\n%1\r\n"
+                                                              "Smith Fire.tlm itself is left as it was.")
+                                                   .arg(copy));
+        core::CloseDatafile();
+        EXPECT_EQ(files(QStringLiteral("share")), (QStringList{"Smith Fire (converted).tlm", "Smith Fire.tlm"}));
+    }
+
+    // The copy has moved on since: the journal of that save is no longer its own.
+    ASSERT_TRUE(core::OpenDatafile(copy));
+    work(QStringLiteral("more work"));
+    core::CloseDatafile();
+    const QByteArray copyBytes = FileBytes(copy);
+    jettest::Write(journal, cuts[1].journal);
+    prompter.clear();
+    EXPECT_EQ(openByDialog(jet), core::OpenResult::Failed);
+    EXPECT_EQ(core::gDatabase(), nullptr);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text,
+              QStringLiteral("Smith Fire.tlm was converted before to:\r\n%1\r\n"
+                             "A save to that file was cut short, and the file \"Smith Fire (converted).tlm-journal\" "
+                             "beside it does not fit it.\r\n"
+                             "Nothing in either file has been changed.\r\n"
+                             "If the file was copied there from elsewhere, move \"Smith Fire (converted).tlm-journal\" out "
+                             "of that folder and open Smith Fire.tlm again.\r\n"
+                             "Smith Fire.tlm itself is left as it was.")
+                  .arg(copy));
+    EXPECT_EQ(files(QStringLiteral("share")),
+              (QStringList{"Smith Fire (converted).tlm", "Smith Fire (converted).tlm-journal", "Smith Fire.tlm"}));
+    EXPECT_EQ(FileBytes(copy), copyBytes);
+    EXPECT_EQ(FileBytes(journal), cuts[1].journal);
 }
 
 // A second window opening the Jet file while the first converts it is told so, and leaves the

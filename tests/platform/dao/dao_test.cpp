@@ -786,6 +786,71 @@ TEST_F(DaoTest, TransactionsNestAndRollBackToTheByte)
     EXPECT_EQ(open()->OpenTable("Items")->RecordCount(), 2);
 }
 
+// Each save writes the nonce of its journal into the file's header (its user version), page 1
+// first in the journal, so that the journal it leaves when cut short is told from any other; a
+// save that stores nothing writes nothing at all, as it never did.
+TEST_F(DaoTest, ASaveTiesItsJournalToTheFileAndASaveOfNothingWritesNothing)
+{
+    const auto big32 = [](const QByteArray& b, int at) {
+        return quint32(quint8(b[at])) << 24 | quint32(quint8(b[at + 1])) << 16 | quint32(quint8(b[at + 2])) << 8 |
+               quint8(b[at + 3]);
+    };
+    const auto bytes = [](const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes(path);
+    auto db = open();
+    db->Execute("DELETE FROM Items WHERE ItemKey = 999");
+    db->Execute("UPDATE Items SET Body = 'x' WHERE ItemKey = 999");
+    {
+        Transaction nothing(*db);
+        db->Execute("DELETE FROM Pairs");
+        nothing.commit();
+    }
+    db->Close();
+    EXPECT_EQ(bytes(path), before) << "a save of nothing";
+
+    // The journal of a save about to commit, read through the engine's own handle on it.
+    struct Held {
+        sqlite3* db = nullptr;
+        QByteArray journal;
+    };
+    const auto hook = [](void* out) {
+        auto* held = static_cast<Held*>(out);
+        sqlite3_file* file = nullptr;
+        sqlite3_int64 size = 0;
+        sqlite3_file_control(held->db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &file);
+        if (file && file->pMethods && file->pMethods->xFileSize(file, &size) == SQLITE_OK) {
+            held->journal = QByteArray(int(size), '\0');
+            file->pMethods->xRead(file, held->journal.data(), int(size), 0);
+        }
+        return 0;
+    };
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction);
+        const QByteArray old = bytes(path);
+        db = open();
+        Held held{db->handle(), {}};
+        sqlite3_commit_hook(held.db, hook, &held);
+        if (inTransaction) {
+            Transaction save(*db);
+            db->Execute("UPDATE Items SET Body = 'in a transaction' WHERE ItemKey = 10");
+            save.commit();
+        } else {
+            db->Execute("UPDATE Items SET Body = 'on its own' WHERE ItemKey = 20");
+        }
+        sqlite3_commit_hook(held.db, nullptr, nullptr);
+        db->Close();
+        const QByteArray now = bytes(path);
+        ASSERT_GE(held.journal.size(), 512 + 8 + 100);
+        EXPECT_EQ(big32(held.journal, 512), 1u) << "page 1 first";
+        EXPECT_EQ(held.journal.mid(512 + 4, 100), old.left(100)) << "the header the last save left";
+        EXPECT_EQ(big32(now, 60), big32(held.journal, 12)) << "the journal's nonce in the file's header";
+        EXPECT_EQ(big32(now, 24), big32(old, 24) + 1);
+    }
+}
+
 TEST_F(DaoTest, ClosingTheDatabaseClosesItsRecordsets)
 {
     auto db = open();

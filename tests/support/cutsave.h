@@ -1,0 +1,211 @@
+#pragma once
+
+// What a save leaves at each of its writes to the data file, as a program killed just before that
+// write leaves it: the file and its journal, byte for byte. Taken in the test's own process, by a
+// layer over the engine's file calls installed for the cutter's life: every write the save made
+// before is in the file system, as a killed program's are.
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace testsupport {
+
+struct CutState {
+    QByteArray file;
+    QByteArray journal;
+    // Leaves the state at path, with its journal beside it.
+    void LeaveAt(const QString& path) const
+    {
+        for (const auto& [name, bytes] : {std::pair{path, file}, std::pair{path + QStringLiteral("-journal"), journal}}) {
+            QFile out(name);
+            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                out.write(bytes);
+            out.close();
+            QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+};
+
+namespace cutsave {
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file* real;   // right after this struct
+    int flags;
+};
+
+struct State {
+    sqlite3_vfs* real = nullptr;
+    sqlite3_vfs layer{};
+    File* database = nullptr;
+    File* journal = nullptr;
+    QList<CutState>* cuts = nullptr;
+};
+
+inline State& Now()
+{
+    static State state;
+    return state;
+}
+
+inline sqlite3_file* R(sqlite3_file* f)
+{
+    return reinterpret_cast<File*>(f)->real;
+}
+
+inline QByteArray Whole(sqlite3_file* f)
+{
+    sqlite3_int64 size = 0;
+    if (f->pMethods->xFileSize(f, &size) != SQLITE_OK)
+        return {};
+    QByteArray bytes(size, '\0');
+    if (size > 0 && f->pMethods->xRead(f, bytes.data(), int(size), 0) != SQLITE_OK)
+        return {};
+    return bytes;
+}
+
+// The state now, when the journal is one the engine would roll back.
+inline void Take(const QByteArray& journal)
+{
+    State& s = Now();
+    if (!s.cuts || !s.database || journal.isEmpty() || journal.at(0) == 0)
+        return;
+    CutState cut{Whole(s.database->real), journal};
+    if (s.cuts->isEmpty() || s.cuts->last().file != cut.file || s.cuts->last().journal != cut.journal)
+        s.cuts->append(cut);
+}
+
+inline void TakeNow()
+{
+    if (File* journal = Now().journal)
+        Take(Whole(journal->real));
+}
+
+inline int Close(sqlite3_file* f)
+{
+    State& s = Now();
+    auto* file = reinterpret_cast<File*>(f);
+    if (s.database == file)
+        s.database = nullptr;
+    if (s.journal == file)
+        s.journal = nullptr;
+    return R(f)->pMethods->xClose(R(f));
+}
+inline int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xRead(R(f), b, n, o); }
+inline int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
+{
+    State& s = Now();
+    auto* file = reinterpret_cast<File*>(f);
+    static const char kZeros[28] = {};
+    // Each write to the file, and the journal let go (its header cleared) once the save is in.
+    if (file == s.database || (file == s.journal && o == 0 && n == 28 && std::memcmp(b, kZeros, 28) == 0))
+        TakeNow();
+    return R(f)->pMethods->xWrite(R(f), b, n, o);
+}
+inline int Truncate(sqlite3_file* f, sqlite3_int64 size)
+{
+    if (reinterpret_cast<File*>(f) == Now().journal || reinterpret_cast<File*>(f) == Now().database)
+        TakeNow();
+    return R(f)->pMethods->xTruncate(R(f), size);
+}
+inline int Sync(sqlite3_file* f, int flags) { return R(f)->pMethods->xSync(R(f), flags); }
+inline int FileSize(sqlite3_file* f, sqlite3_int64* size) { return R(f)->pMethods->xFileSize(R(f), size); }
+inline int Lock(sqlite3_file* f, int level) { return R(f)->pMethods->xLock(R(f), level); }
+inline int Unlock(sqlite3_file* f, int level) { return R(f)->pMethods->xUnlock(R(f), level); }
+inline int CheckReservedLock(sqlite3_file* f, int* out) { return R(f)->pMethods->xCheckReservedLock(R(f), out); }
+inline int FileControl(sqlite3_file* f, int op, void* arg) { return R(f)->pMethods->xFileControl(R(f), op, arg); }
+inline int SectorSize(sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); }
+inline int DeviceCharacteristics(sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); }
+inline int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out)
+{
+    return R(f)->pMethods->xShmMap(R(f), region, size, extend, out);
+}
+inline int ShmLock(sqlite3_file* f, int offset, int n, int flags) { return R(f)->pMethods->xShmLock(R(f), offset, n, flags); }
+inline void ShmBarrier(sqlite3_file* f) { R(f)->pMethods->xShmBarrier(R(f)); }
+inline int ShmUnmap(sqlite3_file* f, int deleteFlag) { return R(f)->pMethods->xShmUnmap(R(f), deleteFlag); }
+inline int Fetch(sqlite3_file* f, sqlite3_int64 offset, int n, void** out)
+{
+    return R(f)->pMethods->xFetch(R(f), offset, n, out);
+}
+inline int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* p) { return R(f)->pMethods->xUnfetch(R(f), offset, p); }
+
+inline const sqlite3_io_methods kMethods = {
+    3, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReservedLock, FileControl, SectorSize,
+    DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch,
+};
+
+inline int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags)
+{
+    State& s = Now();
+    auto* file = reinterpret_cast<File*>(f);
+    file->base.pMethods = nullptr;
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    file->flags = flags;
+    const int rc = s.real->xOpen(s.real, name, file->real, flags, outFlags);
+    if (file->real->pMethods) {
+        file->base.pMethods = &kMethods;
+        if (flags & SQLITE_OPEN_MAIN_DB)
+            s.database = file;
+        if (flags & SQLITE_OPEN_MAIN_JOURNAL)
+            s.journal = file;
+    }
+    return rc;
+}
+inline int Delete(sqlite3_vfs*, const char* name, int syncDir)
+{
+    State& s = Now();
+    QFile journal(QString::fromUtf8(name));
+    if (QString::fromUtf8(name).endsWith(QStringLiteral("-journal")) && journal.open(QIODevice::ReadOnly))
+        Take(journal.readAll());
+    return s.real->xDelete(s.real, name, syncDir);
+}
+inline int Access(sqlite3_vfs*, const char* name, int flags, int* out)
+{
+    return Now().real->xAccess(Now().real, name, flags, out);
+}
+
+} // namespace cutsave
+
+// Every state of the saves made through the engine while it lives: before each write to the
+// data file while its journal is one to roll back, and before the journal is let go. Files must
+// be opened after it is made and closed before it ends; one data file at a time.
+class SaveCutter {
+public:
+    SaveCutter()
+    {
+        cutsave::State& s = cutsave::Now();
+        s.real = sqlite3_vfs_find(nullptr);
+        s.layer = *s.real;
+        s.layer.zName = "cutsave";
+        s.layer.szOsFile = int(sizeof(cutsave::File)) + s.real->szOsFile;
+        s.layer.xOpen = cutsave::Open;
+        s.layer.xDelete = cutsave::Delete;
+        s.layer.xAccess = cutsave::Access;
+        sqlite3_vfs_register(&s.layer, 1);
+    }
+    ~SaveCutter()
+    {
+        cutsave::State& s = cutsave::Now();
+        s.cuts = nullptr;
+        sqlite3_vfs_unregister(&s.layer);
+        sqlite3_vfs_register(s.real, 1);
+    }
+    SaveCutter(const SaveCutter&) = delete;
+    SaveCutter& operator=(const SaveCutter&) = delete;
+
+    // States are taken from here on, until Stop.
+    void Start() { cutsave::Now().cuts = &mCuts; }
+    void Stop() { cutsave::Now().cuts = nullptr; }
+    const QList<CutState>& cuts() const { return mCuts; }
+
+private:
+    QList<CutState> mCuts;
+};
+
+} // namespace testsupport
