@@ -3,6 +3,7 @@
 #include "model/mgrgraphdata.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <array>
 
@@ -51,6 +52,10 @@ constexpr int kFinancialTop = 9220;
 constexpr int kFinancialLegendTop = 11820;
 constexpr int kLabelGap = 60;
 constexpr int kLegendGap = 120;   // between one legend entry and the next
+
+// The size in points the value labels of an axis are printed in: 9, or the largest smaller size
+// in half points at which the widest of them stands on one line in boxes width twips wide.
+double AxisLabelSize(const QStringList& labels, int width);
 
 // The charts of the alternatives first to last (1-based numbers of the collection).
 void DrawSafetyChart(int first, int last, int dy);

@@ -6,10 +6,13 @@
 #include "model/g51alternatives.h"
 #include "model/textnumbers.h"
 #include "platform/grid/numberformat.h"
+#include "platform/printing/textlayout.h"
 #include "reports/frmpreview.h"
 #include "reports/pagefurniture.h"
 #include "reports/printsettings.h"
 #include "reports/reportproduction.h"
+
+#include <QFontMetricsF>
 
 #include <algorithm>
 
@@ -26,6 +29,8 @@ constexpr int kSlotWidth = 2400;
 constexpr int kLegendLeft = 9540;
 constexpr int kSwatch = 240;
 constexpr int kLabelFontSize = 9;
+constexpr double kSmallestLabelSize = 1;
+constexpr int kWordProcessorSlack = 40;
 
 constexpr int kSafetyAxis = 2400;
 constexpr int kObjectivesAxis = 3000;
@@ -110,6 +115,27 @@ void ValueLabels(const QString& text, int gridline, int leftBox, int width)
     vp.TextBox(text, 8700, gridline - 100, width, 0);
 }
 
+// The value labels of an axis and the gridlines they stand beside, in the order they are printed.
+struct AxisLabels {
+    QStringList texts;
+    QList<int> gridlines;
+    int leftBox;
+    int width;
+};
+
+// Prints the labels beside their gridlines, all in one size: the label size, or where the widest
+// figure would not stand on one line in its box (an axis in the billions of millions), the largest
+// size in half points, the steps an RTF file writes, at which it does. The boxes stay where they
+// are: right of them the legend begins.
+void PrintAxisLabels(const AxisLabels& labels)
+{
+    printing::ReportDocument& vp = VSPrinter1();
+    vp.SetFontSize(AxisLabelSize(labels.texts, labels.width));
+    for (qsizetype i = 0; i < labels.texts.size(); ++i)
+        ValueLabels(labels.texts.at(i), labels.gridlines.at(i), labels.leftBox, labels.width);
+    vp.SetFontSize(kLabelFontSize);
+}
+
 void SlotLines(int top, int bottom)
 {
     for (int x = kGridLeft; x <= kGridRight; x += kSlotWidth)
@@ -122,12 +148,15 @@ void DrawScoreAxis(const AxisStep& axis, int tick, int top, int bottom)
     printing::ReportDocument& vp = VSPrinter1();
     vp.SetFontSize(kLabelFontSize);
     const QString format = axis.step == 1.0f ? QStringLiteral("0") : QStringLiteral("0.0");
+    AxisLabels labels{{}, {}, 780, 600};
     float value = 0;
     for (int offset = 0; offset <= bottom - top; offset += tick) {
         RtfLineShape(kGridLeft, bottom - offset, kGridRight, bottom - offset);
-        ValueLabels(grid::FormatNumber(value, format), bottom - offset, 780, 600);
+        labels.texts.append(grid::FormatNumber(value, format));
+        labels.gridlines.append(bottom - offset);
         value += axis.step;
     }
+    PrintAxisLabels(labels);
     SlotLines(top, bottom);
 }
 
@@ -163,6 +192,29 @@ float LargestOf(float (model::c51Alternative::*value)())
 }
 
 }  // namespace
+
+double AxisLabelSize(const QStringList& labels, int width)
+{
+    printing::ReportDocument& vp = VSPrinter1();
+    PushPrintSettings();
+    vp.SetFontSize(kLabelFontSize);
+    QFont font = vp.CurrentFont();
+    PopPrintSettings();
+    // A word processor measures a figure a little wider than the program does: a label that fills
+    // its box to the twip would break there.
+    const qreal room = width - kWordProcessorSlack;
+    double size = kLabelFontSize;
+    for (; size > kSmallestLabelSize; size -= 0.5) {
+        font.setPixelSize(int(std::lround(size * 20)));
+        const QFontMetricsF metrics(font, printing::LayoutDevice());
+        qreal widest = 0;
+        for (const QString& label : labels)
+            widest = std::max(widest, metrics.horizontalAdvance(label));
+        if (widest <= room)
+            break;
+    }
+    return size;
+}
 
 AxisStep AxisScaleRule(float r)
 {
@@ -273,12 +325,15 @@ void DrawFinancialChart(const FinancialAxis& axis, int scale, int first, int las
     vp.SetFontSize(kLabelFontSize);
     const float unit = axis.axis.step * float(axis.multiplier);
     const QString format = unit < 1 ? QStringLiteral("0.0") : QStringLiteral("0");
+    AxisLabels labels{{}, {}, 760, 680};
     float value = axis.topValue;
     for (int offset = 0; offset <= axis.height; offset += axis.tick) {
         RtfLineShape(kGridLeft, top + offset, kGridRight, top + offset);
-        ValueLabels(grid::FormatNumber(value, format), top + offset, 760, 680);
+        labels.texts.append(grid::FormatNumber(value, format));
+        labels.gridlines.append(top + offset);
         value -= unit;
     }
+    PrintAxisLabels(labels);
     SlotLines(top, top + axis.height);
 
     static const struct { const char* text; int pattern; } kLegend[] = {
