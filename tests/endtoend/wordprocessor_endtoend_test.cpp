@@ -446,7 +446,8 @@ protected:
             db.Execute(QStringLiteral("UPDATE Outcomes SET FireSize = 999999999, AdjustedCost = 999999999999, "
                                       "DailyContainCost = 999999999999, DailyControlCost = 999999999999"));
             db.Execute(QStringLiteral("UPDATE ValuesAtRisk SET PotentialLoss = 999999999999"));
-            db.Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL1 = 99, FIL2 = 99, FIL3 = 99, FIL4 = 99, FIL5 = 99, FIL6 = 99"));
+            db.Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL1 = -9999999, FIL2 = -9999999, FIL3 = -9999999, "
+                                      "FIL4 = -9999999, FIL5 = -9999999, FIL6 = -9999999"));
             testsupport::ClearModelCaches();
         }
         Describe();
