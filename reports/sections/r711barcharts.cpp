@@ -115,6 +115,13 @@ void ValueLabels(const QString& text, int gridline, int leftBox, int width)
     vp.TextBox(text, 8700, gridline - 100, width, 0);
 }
 
+// The figure a Single holds, to its seven significant digits: a label of -1.2e11 reached by a
+// Single sum is the nearest Single, which read to the last digit prints as -119999996000.
+double SingleFigure(float value)
+{
+    return QString::number(double(value), 'g', 7).toDouble();
+}
+
 // The value labels of an axis and the gridlines they stand beside, in the order they are printed.
 struct AxisLabels {
     QStringList texts;
@@ -329,7 +336,7 @@ void DrawFinancialChart(const FinancialAxis& axis, int scale, int first, int las
     float value = axis.topValue;
     for (int offset = 0; offset <= axis.height; offset += axis.tick) {
         RtfLineShape(kGridLeft, top + offset, kGridRight, top + offset);
-        labels.texts.append(grid::FormatNumber(value, format));
+        labels.texts.append(grid::FormatNumber(SingleFigure(value), format));
         labels.gridlines.append(top + offset);
         value -= unit;
     }

@@ -58,6 +58,14 @@ TEST(BarChartAxis, TheFinancialAxisReducesByTensAndMovesItsZeroLineForValuesProt
     a = barcharts::ComputeFinancialAxis({{2500000, 0, 0}}, 1000000);
     EXPECT_EQ(a.multiplier, 1);
     EXPECT_EQ(a.axis.step, 0.5f);
+    // The largest fire at the largest value an acre: a loss of 1.4e17 dollars, 1.4e11 chart units,
+    // read as 1.4 hundred-thousand-millions; the loss bar reaches 1.4 of 2 steps of 450 twips.
+    const QList<FinancialFigures> largest{{999999999999.0, 0, 1.4e17}};
+    a = barcharts::ComputeFinancialAxis(largest, 1000000);
+    EXPECT_EQ(a.multiplier, 100000000000LL);
+    EXPECT_EQ(a.axis.step, 0.2f);
+    EXPECT_EQ(a.tick, 450);
+    EXPECT_EQ(barcharts::FinancialBarHeights(largest.first(), a, 1000000)[2], -3150);
 }
 
 // A gain is drawn upward and raises the total; the cost bar of an alternative with a gain reaches
@@ -314,6 +322,14 @@ TEST_F(ComparisonFixture, EveryAxisLabelStandsWholeInItsBoxForAmountsAsLargeAsTh
             const int box = p.x == 780 ? 600 : 680;
             EXPECT_LE(QFontMetricsF(font, printing::LayoutDevice()).horizontalAdvance(p.text), box) << p.text.toStdString();
         }
+        // The financial labels step evenly down from the top one, as round as the axis' step.
+        QList<double> values;
+        for (const sectionrecord::Printed& p : labels)
+            if (p.x == 760 && p.y > 9000)
+                values << p.text.toDouble();
+        ASSERT_GE(values.size(), 6);
+        for (qsizetype i = 2; i < values.size(); ++i)
+            EXPECT_EQ(values[i - 1] - values[i], values[0] - values[1]) << "label " << i << " reads " << values[i];
         const sectionrecord::Printed& financial = labels.last();
         if (c.size > 0)
             EXPECT_EQ(financial.size, c.size) << "labels that fit keep their size";
