@@ -115,11 +115,13 @@ void ValueLabels(const QString& text, int gridline, int leftBox, int width)
     vp.TextBox(text, 8700, gridline - 100, width, 0);
 }
 
-// The figure a Single holds, to its seven significant digits: a label of -1.2e11 reached by a
-// Single sum is the nearest Single, which read to the last digit prints as -119999996000.
-double SingleFigure(float value)
+// A label of the financial axis: whole steps from the zero line, to the seven significant digits
+// a Single holds. A Single sum from the top label down leaves the rounding of each step behind
+// once the steps pass what a Single holds exactly (steps of 2e10 from 1.6e11 reach "12288" where
+// 0 belongs, and -1.2e11 reads to the last digit as -119999996000).
+double AxisValue(int stepsAboveZero, float unit)
 {
-    return QString::number(double(value), 'g', 7).toDouble();
+    return QString::number(stepsAboveZero * double(unit), 'g', 7).toDouble();
 }
 
 // The value labels of an axis and the gridlines they stand beside, in the order they are printed.
@@ -333,12 +335,10 @@ void DrawFinancialChart(const FinancialAxis& axis, int scale, int first, int las
     const float unit = axis.axis.step * float(axis.multiplier);
     const QString format = unit < 1 ? QStringLiteral("0.0") : QStringLiteral("0");
     AxisLabels labels{{}, {}, 760, 680};
-    float value = axis.topValue;
     for (int offset = 0; offset <= axis.height; offset += axis.tick) {
         RtfLineShape(kGridLeft, top + offset, kGridRight, top + offset);
-        labels.texts.append(grid::FormatNumber(SingleFigure(value), format));
+        labels.texts.append(grid::FormatNumber(AxisValue((axis.zeroLine - offset) / axis.tick, unit), format));
         labels.gridlines.append(top + offset);
-        value -= unit;
     }
     PrintAxisLabels(labels);
     SlotLines(top, top + axis.height);

@@ -406,6 +406,7 @@ const Shape kShapes[] = {
     {"six alternatives, five certain, nothing rated", 6, Outcomes::AllButOneCertain, Rated::Neither, false, true},
     {"twelve alternatives of long names and billions", 12, Outcomes::AsBuilt, Rated::Both, true, true},
     {"two alternatives of the widest figures", 2, Outcomes::Three, Rated::Both, false, true, true},
+    {"three alternatives of the widest losses", 3, Outcomes::Two, Rated::NoSafetyIssues, false, false, true},
 };
 
 // An outcome's description holding a word longer than its cell is wide.
@@ -446,8 +447,8 @@ protected:
             db.Execute(QStringLiteral("UPDATE Outcomes SET FireSize = 999999999, AdjustedCost = 999999999999, "
                                       "DailyContainCost = 999999999999, DailyControlCost = 999999999999"));
             db.Execute(QStringLiteral("UPDATE ValuesAtRisk SET PotentialLoss = 999999999999"));
-            db.Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL1 = -9999999, FIL2 = -9999999, FIL3 = -9999999, "
-                                      "FIL4 = -9999999, FIL5 = -9999999, FIL6 = -9999999"));
+            db.Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL1 = %1, FIL2 = %1, FIL3 = %1, FIL4 = %1, FIL5 = %1, FIL6 = %1")
+                           .arg(shape.nvcGain ? 9999999 : -9999999));
             testsupport::ClearModelCaches();
         }
         Describe();

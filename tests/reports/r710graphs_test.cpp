@@ -278,15 +278,15 @@ TEST_F(ComparisonFixture, LongNamesUnderAChartLeaveTheNextTitleClear)
 // at the label size keep it.
 TEST_F(ComparisonFixture, EveryAxisLabelStandsWholeInItsBoxForAmountsAsLargeAsTheFileHolds)
 {
-    const struct { const char* name; const char* update; bool gains; const char* widest; double size; } cases[] = {
-        {"the small analysis", nullptr, false, "0", 9},
+    const struct { const char* name; const char* update; bool gains; double reach; double size; } cases[] = {
+        {"the small analysis", nullptr, false, 0, 9},
         {"costs and losses of twelve digits",
          "UPDATE Outcomes SET FireSize = 999999999, AdjustedCost = 999999999999, DailyContainCost = 999999999999, "
-         "DailyControlCost = 999999999999", false, "-", 0},
-        {"losses at the largest value an acre", "UPDATE NVCPerAcre SET FIL1 = 9999999, FIL2 = 9999999, FIL3 = 9999999, "
-         "FIL4 = 9999999, FIL5 = 9999999, FIL6 = 9999999", false, "-", 0},
-        {"gains at the largest value an acre", "UPDATE NVCPerAcre SET FIL1 = -9999999, FIL2 = -9999999, FIL3 = -9999999, "
-         "FIL4 = -9999999, FIL5 = -9999999, FIL6 = -9999999", true, "0", 0},
+         "DailyControlCost = 999999999999", false, 1e6, 0},
+        {"losses at the largest value an acre", "UPDATE NVCPerAcre SET FIL1 = -9999999, FIL2 = -9999999, FIL3 = -9999999, "
+         "FIL4 = -9999999, FIL5 = -9999999, FIL6 = -9999999", false, 1e11, 0},
+        {"gains at the largest value an acre", "UPDATE NVCPerAcre SET FIL1 = 9999999, FIL2 = 9999999, FIL3 = 9999999, "
+         "FIL4 = 9999999, FIL5 = 9999999, FIL6 = 9999999", true, 1e11, 0},
     };
     SetAlternativeCount(3);
     // The widest figure an axis can print: ten thousand million millions of dollars.
@@ -328,6 +328,7 @@ TEST_F(ComparisonFixture, EveryAxisLabelStandsWholeInItsBoxForAmountsAsLargeAsTh
             if (p.x == 760 && p.y > 9000)
                 values << p.text.toDouble();
         ASSERT_GE(values.size(), 6);
+        EXPECT_GE(std::max(std::abs(values.first()), std::abs(values.last())), c.reach) << "millions of dollars";
         for (qsizetype i = 2; i < values.size(); ++i)
             EXPECT_EQ(values[i - 1] - values[i], values[0] - values[1]) << "label " << i << " reads " << values[i];
         const sectionrecord::Printed& financial = labels.last();
