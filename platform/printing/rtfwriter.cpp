@@ -94,11 +94,11 @@ qreal WidestWord(const QTextBlock& first, int last, double scale)
 // Returns the scale of its sizes, 1 for most cells.
 double CellScale(const QTextBlock& first, int last, int room, const QString& text)
 {
-    const double kSmallest = SmallestFitScale(text);
+    const double smallest = SmallestFitScale(text);
     qreal widest = WidestWord(first, last, 1);
     double scale = 1;
-    for (int step = 0; step < 8 && widest > room && scale > kSmallest; ++step) {
-        scale = std::max(kSmallest, std::min(scale - 0.01, scale * room / widest));
+    for (int step = 0; step < 8 && widest > room && scale > smallest; ++step) {
+        scale = std::max(smallest, std::min(scale - 0.01, scale * room / widest));
         widest = WidestWord(first, last, scale);
     }
     return scale;

@@ -30,7 +30,7 @@ int TickSpacing(const AxisStep& axis, int axisHeight);
 struct FinancialAxis {
     AxisStep axis;
     int tick = 450;
-    double multiplier = 1;   // a power of ten; past what a 32-bit whole number holds at the largest amounts
+    double multiplier = 1;   // a power of ten: at the largest losses more than a 32-bit whole number holds
     float topValue = 0;   // the label of the top gridline
     int zeroLine = 0;     // twips below the top gridline of the one labelled 0
     int height = 4500;    // twips from the top gridline to the bottom one
