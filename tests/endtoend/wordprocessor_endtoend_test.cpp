@@ -445,7 +445,7 @@ protected:
         }
         if (shape.widest) {
             db.Execute(QStringLiteral("UPDATE Outcomes SET FireSize = 999999999, AdjustedCost = 999999999999, "
-                                      "DailyContainCost = 999999999999, DailyControlCost = 999999999999"));
+                                      "DailyContainCost = 999999999999, DailyControlCost = 999999999999, ContainTime = 9998, ControlTime = 9999"));
             db.Execute(QStringLiteral("UPDATE ValuesAtRisk SET PotentialLoss = 999999999999"));
             db.Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL1 = %1, FIL2 = %1, FIL3 = %1, FIL4 = %1, FIL5 = %1, FIL6 = %1")
                            .arg(shape.nvcGain ? 9999999 : -9999999));
