@@ -90,15 +90,15 @@ qreal WidestWord(const QTextBlock& first, int last, double scale)
 
 // Word processors break a word that is wider than its cell inside itself: a figure broken so
 // reads as two others. A cell whose widest word would not stand whole in room (twips) is written
-// at a smaller size, as far down as two thirds of its own (the printed cells go no further).
+// at a smaller size, as far down as the printed cells go (SmallestFitScale of its own).
 // Returns the scale of its sizes, 1 for most cells.
-double CellScale(const QTextBlock& first, int last, int room)
+double CellScale(const QTextBlock& first, int last, int room, const QString& text)
 {
-    constexpr double kSmallest = 2.0 / 3.0;
+    const double smallest = SmallestFitScale(text);
     qreal widest = WidestWord(first, last, 1);
     double scale = 1;
-    for (int step = 0; step < 8 && widest > room && scale > kSmallest; ++step) {
-        scale = std::max(kSmallest, std::min(scale - 0.01, scale * room / widest));
+    for (int step = 0; step < 8 && widest > room && scale > smallest; ++step) {
+        scale = std::max(smallest, std::min(scale - 0.01, scale * room / widest));
         widest = WidestWord(first, last, scale);
     }
     return scale;
@@ -594,7 +594,7 @@ void RtfWriter::Table(const ReportTable& table, int left, const QList<int>& colX
                 const double scale = cell.vertical || IsRtf(cell.text)
                                          ? 1
                                          : CellScale(doc->begin(), doc->characterCount(),
-                                                     colX.at(span) - colX.at(c) - 2 * gap - kCellAllowance);
+                                                     colX.at(span) - colX.at(c) - 2 * gap - kCellAllowance, cell.text);
                 content += BlockParagraphs(*doc, true, scale);
             }
             content += QStringLiteral("\\cell ");

@@ -11,6 +11,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace printing {
@@ -84,6 +86,12 @@ QList<LineBox> Lines(const QTextDocument& doc)
     return lines;
 }
 
+double SmallestFitScale(const QString& text)
+{
+    static const QRegularExpression kFigure(QStringLiteral("^-?\\$?\\(?\\d[\\d,]*(\\.\\d+)?\\)?%?$"));
+    return kFigure.match(text.trimmed()).hasMatch() ? 0.5 : 2.0 / 3.0;
+}
+
 void FitWidestWord(QFont& font, const QString& text, int width)
 {
     if (width <= 0 || IsRtf(text))
@@ -100,7 +108,7 @@ void FitWidestWord(QFont& font, const QString& text, int width)
         return w;
     };
     const int full = font.pixelSize();
-    const int smallest = (full * 2 + 2) / 3;
+    const int smallest = int(std::ceil(full * SmallestFitScale(text)));
     for (qreal w = widest(); w > width && font.pixelSize() > smallest; w = widest()) {
         font.setPixelSize(std::max(smallest, std::min(font.pixelSize() - 1, int(font.pixelSize() * width / w))));
         metrics = QFontMetricsF(font, LayoutDevice());

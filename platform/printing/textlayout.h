@@ -29,8 +29,13 @@ std::shared_ptr<QTextDocument> MakeDocument(const QString& text, const QFont& fo
                                             Align align);
 qreal DocHeight(const QTextDocument& doc);
 
-// Sets a table cell's font smaller, down to two thirds of its size, until the widest word of a
-// plain text fits the cell's width, so that no word breaks inside itself.
+// How small a cell's plain text may be set to keep its words whole: two thirds of its size, or
+// half for a figure alone in its cell (an amount as large as the file holds in a narrow column),
+// which broken would read as two others.
+double SmallestFitScale(const QString& text);
+
+// Sets a table cell's font smaller, down to SmallestFitScale of its size, until the widest word of
+// a plain text fits the cell's width, so that no word breaks inside itself.
 void FitWidestWord(QFont& font, const QString& text, int width);
 
 // One laid-out line of a document, from the document's top-left corner.

@@ -3,6 +3,7 @@
 #include "model/mgrgraphdata.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <array>
 
@@ -29,7 +30,7 @@ int TickSpacing(const AxisStep& axis, int axisHeight);
 struct FinancialAxis {
     AxisStep axis;
     int tick = 450;
-    int multiplier = 1;
+    double multiplier = 1;   // a power of ten: at the largest losses more than a 32-bit whole number holds
     float topValue = 0;   // the label of the top gridline
     int zeroLine = 0;     // twips below the top gridline of the one labelled 0
     int height = 4500;    // twips from the top gridline to the bottom one
@@ -51,6 +52,10 @@ constexpr int kFinancialTop = 9220;
 constexpr int kFinancialLegendTop = 11820;
 constexpr int kLabelGap = 60;
 constexpr int kLegendGap = 120;   // between one legend entry and the next
+
+// The size in points the value labels of an axis are printed in: 9, or the largest smaller size
+// in half points at which the widest of them stands on one line in boxes width twips wide.
+double AxisLabelSize(const QStringList& labels, int width);
 
 // The charts of the alternatives first to last (1-based numbers of the collection).
 void DrawSafetyChart(int first, int last, int dy);

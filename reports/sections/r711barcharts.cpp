@@ -6,10 +6,13 @@
 #include "model/g51alternatives.h"
 #include "model/textnumbers.h"
 #include "platform/grid/numberformat.h"
+#include "platform/printing/textlayout.h"
 #include "reports/frmpreview.h"
 #include "reports/pagefurniture.h"
 #include "reports/printsettings.h"
 #include "reports/reportproduction.h"
+
+#include <QFontMetricsF>
 
 #include <algorithm>
 
@@ -26,6 +29,8 @@ constexpr int kSlotWidth = 2400;
 constexpr int kLegendLeft = 9540;
 constexpr int kSwatch = 240;
 constexpr int kLabelFontSize = 9;
+constexpr double kSmallestLabelSize = 1;
+constexpr int kWordProcessorSlack = 40;
 
 constexpr int kSafetyAxis = 2400;
 constexpr int kObjectivesAxis = 3000;
@@ -110,6 +115,36 @@ void ValueLabels(const QString& text, int gridline, int leftBox, int width)
     vp.TextBox(text, 8700, gridline - 100, width, 0);
 }
 
+// A label of the financial axis: whole steps from the zero line, to the seven significant digits
+// a Single holds. A Single sum from the top label down leaves the rounding of each step behind
+// once the steps pass what a Single holds exactly (steps of 2e10 from 1.6e11 reach "12288" where
+// 0 belongs, and -1.2e11 reads to the last digit as -119999996000).
+double AxisValue(int stepsAboveZero, float unit)
+{
+    return QString::number(stepsAboveZero * double(unit), 'g', 7).toDouble();
+}
+
+// The value labels of an axis and the gridlines they stand beside, in the order they are printed.
+struct AxisLabels {
+    QStringList texts;
+    QList<int> gridlines;
+    int leftBox;
+    int width;
+};
+
+// Prints the labels beside their gridlines, all in one size: the label size, or where the widest
+// figure would not stand on one line in its box (an axis in the billions of millions), the largest
+// size in half points, the steps an RTF file writes, at which it does. The boxes stay where they
+// are: right of them the legend begins.
+void PrintAxisLabels(const AxisLabels& labels)
+{
+    printing::ReportDocument& vp = VSPrinter1();
+    vp.SetFontSize(AxisLabelSize(labels.texts, labels.width));
+    for (qsizetype i = 0; i < labels.texts.size(); ++i)
+        ValueLabels(labels.texts.at(i), labels.gridlines.at(i), labels.leftBox, labels.width);
+    vp.SetFontSize(kLabelFontSize);
+}
+
 void SlotLines(int top, int bottom)
 {
     for (int x = kGridLeft; x <= kGridRight; x += kSlotWidth)
@@ -122,12 +157,15 @@ void DrawScoreAxis(const AxisStep& axis, int tick, int top, int bottom)
     printing::ReportDocument& vp = VSPrinter1();
     vp.SetFontSize(kLabelFontSize);
     const QString format = axis.step == 1.0f ? QStringLiteral("0") : QStringLiteral("0.0");
+    AxisLabels labels{{}, {}, 780, 600};
     float value = 0;
     for (int offset = 0; offset <= bottom - top; offset += tick) {
         RtfLineShape(kGridLeft, bottom - offset, kGridRight, bottom - offset);
-        ValueLabels(grid::FormatNumber(value, format), bottom - offset, 780, 600);
+        labels.texts.append(grid::FormatNumber(value, format));
+        labels.gridlines.append(bottom - offset);
         value += axis.step;
     }
+    PrintAxisLabels(labels);
     SlotLines(top, bottom);
 }
 
@@ -163,6 +201,29 @@ float LargestOf(float (model::c51Alternative::*value)())
 }
 
 }  // namespace
+
+double AxisLabelSize(const QStringList& labels, int width)
+{
+    printing::ReportDocument& vp = VSPrinter1();
+    PushPrintSettings();
+    vp.SetFontSize(kLabelFontSize);
+    QFont font = vp.CurrentFont();
+    PopPrintSettings();
+    // A word processor measures a figure a little wider than the program does: a label that fills
+    // its box to the twip would break there.
+    const qreal room = width - kWordProcessorSlack;
+    double size = kLabelFontSize;
+    for (; size > kSmallestLabelSize; size -= 0.5) {
+        font.setPixelSize(int(std::lround(size * 20)));
+        const QFontMetricsF metrics(font, printing::LayoutDevice());
+        qreal widest = 0;
+        for (const QString& label : labels)
+            widest = std::max(widest, metrics.horizontalAdvance(label));
+        if (widest <= room)
+            break;
+    }
+    return size;
+}
 
 AxisStep AxisScaleRule(float r)
 {
@@ -273,12 +334,13 @@ void DrawFinancialChart(const FinancialAxis& axis, int scale, int first, int las
     vp.SetFontSize(kLabelFontSize);
     const float unit = axis.axis.step * float(axis.multiplier);
     const QString format = unit < 1 ? QStringLiteral("0.0") : QStringLiteral("0");
-    float value = axis.topValue;
+    AxisLabels labels{{}, {}, 760, 680};
     for (int offset = 0; offset <= axis.height; offset += axis.tick) {
         RtfLineShape(kGridLeft, top + offset, kGridRight, top + offset);
-        ValueLabels(grid::FormatNumber(value, format), top + offset, 760, 680);
-        value -= unit;
+        labels.texts.append(grid::FormatNumber(AxisValue((axis.zeroLine - offset) / axis.tick, unit), format));
+        labels.gridlines.append(top + offset);
     }
+    PrintAxisLabels(labels);
     SlotLines(top, top + axis.height);
 
     static const struct { const char* text; int pattern; } kLegend[] = {

@@ -27,8 +27,9 @@ namespace {
 constexpr int kTreesTop = 1440;
 constexpr int kBasisWidth = 3100;
 constexpr int kFactsFontSize = 9;
-// Facts too wide for the room beside them are set smaller, down to this size, before they wrap.
-constexpr double kSmallestFacts = 7;
+// Facts too wide for the room beside them are set smaller, down to this size, before they wrap:
+// small enough for the amounts of the largest fire at the largest value an acre.
+constexpr double kSmallestFacts = 5;
 // Where what stands right of a text in the tree begins: the chances of the branches (boxes 600
 // wide centred on 3920 and 7520, at 1350 and 1150 below the tree's top), the basis beside a tree
 // without a Fallback, the right margin.

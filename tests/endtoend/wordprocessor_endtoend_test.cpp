@@ -392,8 +392,8 @@ struct Shape {
     Rated rated;
     bool longNames;   // 150-character names, amounts in the billions
     bool nvcGain;     // resources gain from the fire: negative NVC losses
-    // Amounts of eleven digits, fires of nine and gains of thirteen: the widest figures of the
-    // tree's boxes whose charts' axes still hold their labels.
+    // The largest amounts, fire sizes and values an acre the data file holds: the widest figures
+    // of the tree's boxes and the charts' axes.
     bool widest = false;
 };
 
@@ -406,6 +406,7 @@ const Shape kShapes[] = {
     {"six alternatives, five certain, nothing rated", 6, Outcomes::AllButOneCertain, Rated::Neither, false, true},
     {"twelve alternatives of long names and billions", 12, Outcomes::AsBuilt, Rated::Both, true, true},
     {"two alternatives of the widest figures", 2, Outcomes::Three, Rated::Both, false, true, true},
+    {"three alternatives of the widest losses", 3, Outcomes::Two, Rated::NoSafetyIssues, false, false, true},
 };
 
 // An outcome's description holding a word longer than its cell is wide.
@@ -443,10 +444,11 @@ protected:
             model::ForgetUseNVCGains();
         }
         if (shape.widest) {
-            db.Execute(QStringLiteral("UPDATE Outcomes SET FireSize = 999999999, AdjustedCost = 99999999999, "
-                                      "DailyContainCost = 99999999999, DailyControlCost = 99999999999"));
-            db.Execute(QStringLiteral("UPDATE ValuesAtRisk SET PotentialLoss = 99999999999"));
-            db.Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL1 = 99, FIL2 = 99, FIL3 = 99, FIL4 = 99, FIL5 = 99, FIL6 = 99"));
+            db.Execute(QStringLiteral("UPDATE Outcomes SET FireSize = 999999999, AdjustedCost = 999999999999, "
+                                      "DailyContainCost = 999999999999, DailyControlCost = 999999999999, ContainTime = 9998, ControlTime = 9999"));
+            db.Execute(QStringLiteral("UPDATE ValuesAtRisk SET PotentialLoss = 999999999999"));
+            db.Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL1 = %1, FIL2 = %1, FIL3 = %1, FIL4 = %1, FIL5 = %1, FIL6 = %1")
+                           .arg(shape.nvcGain ? 9999999 : -9999999));
             testsupport::ClearModelCaches();
         }
         Describe();
@@ -535,6 +537,37 @@ QStringList TreeLineFaults(const WordProcessorPage& page, const QList<PlacedWord
     return faults;
 }
 
+// The value labels of the charts' axes broken over two lines: two words of a label column (right
+// of the left boxes at 1380 or 1440 twips, left of the right boxes at 8700) closer one under the
+// other than the closest gridlines, 240 twips apart.
+QStringList BrokenAxisLabels(const WordProcessorPage& page)
+{
+    constexpr qreal kClosestGridlines = 12;
+    constexpr qreal kNear = 3;
+    bool charts = false;
+    for (const PlacedLine& line : page.lines)
+        charts = charts || line.text().startsWith(QStringLiteral("Financial impact"));
+    QStringList faults;
+    if (!charts)
+        return faults;
+    QList<PlacedWord> left, right;
+    for (const PlacedLine& line : page.lines)
+        for (const PlacedWord& w : line.words) {
+            if (w.box.left() > 30 && (std::abs(w.box.right() - 69) < kNear || std::abs(w.box.right() - 72) < kNear))
+                left << w;
+            if (std::abs(w.box.left() - 435) < kNear)
+                right << w;
+        }
+    for (const QList<PlacedWord>& column : {left, right})
+        for (qsizetype i = 0; i < column.size(); ++i)
+            for (qsizetype j = i + 1; j < column.size(); ++j)
+                if (std::abs(column[i].box.center().y() - column[j].box.center().y()) < kClosestGridlines - 1
+                    && std::abs(column[i].box.right() - column[j].box.right()) < kNear)
+                    faults << testsupport::PlacedText(column[i]) + QStringLiteral(" and ") + testsupport::PlacedText(column[j])
+                                  + QStringLiteral(" are one axis label broken over two lines");
+    return faults;
+}
+
 // The web address of a description as the pages print it, the pieces of it in their order on the
 // page, and the outcome's heading above it, at the size of the description.
 struct AddressPieces {
@@ -614,9 +647,14 @@ TEST_F(ReportShapes, WordProcessorPrintsThePrintedReportInEveryShape)
         for (const WordProcessorPage& page : printedPages)
             if (TreesOn(page))
                 printedIntoChances << IntoChanceBoxes(page);
+        // On paper no word stands over another and every axis label is whole.
+        for (qsizetype p = 0; p < printedPages.size(); ++p)
+            for (const QString& fault : testsupport::WordProcessorFaults(printedPages[p]) + BrokenAxisLabels(printedPages[p]))
+                ADD_FAILURE() << "printed page " << p + 1 << ": " << fault.toStdString();
         const QList<WordProcessorPage> pages = testsupport::ReadPlacedWords(pdfs[n]);
         for (qsizetype p = 0; p < pages.size(); ++p)
-            for (const QString& fault : testsupport::WordProcessorFaults(pages[p]) + TreeLineFaults(pages[p], printedIntoChances))
+            for (const QString& fault : testsupport::WordProcessorFaults(pages[p]) + TreeLineFaults(pages[p], printedIntoChances)
+                                            + BrokenAxisLabels(pages[p]))
                 ADD_FAILURE() << "page " << p + 1 << ": " << fault.toStdString();
 
         // The description holding the web address at its size, the address broken at the cell's

@@ -1,11 +1,16 @@
 #include "comparison_fixture.h"
 
 #include "model/c41objective.h"
+#include "core/u14properties.h"
+#include "model/c34nvctable.h"
 #include "model/g41objectives.h"
+#include "model/modeldata.h"
+#include "platform/printing/textlayout.h"
 #include "reports/sections/barcharts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 
 namespace barcharts = reports::sections::barcharts;
 using barcharts::FinancialFigures;
@@ -53,6 +58,14 @@ TEST(BarChartAxis, TheFinancialAxisReducesByTensAndMovesItsZeroLineForValuesProt
     a = barcharts::ComputeFinancialAxis({{2500000, 0, 0}}, 1000000);
     EXPECT_EQ(a.multiplier, 1);
     EXPECT_EQ(a.axis.step, 0.5f);
+    // The largest fire at the largest value an acre: a loss of 1.4e17 dollars, 1.4e11 chart units,
+    // read as 1.4 hundred-thousand-millions; the loss bar reaches 1.4 of 2 steps of 450 twips.
+    const QList<FinancialFigures> largest{{999999999999.0, 0, 1.4e17}};
+    a = barcharts::ComputeFinancialAxis(largest, 1000000);
+    EXPECT_EQ(a.multiplier, 100000000000LL);
+    EXPECT_EQ(a.axis.step, 0.2f);
+    EXPECT_EQ(a.tick, 450);
+    EXPECT_EQ(barcharts::FinancialBarHeights(largest.first(), a, 1000000)[2], -3150);
 }
 
 // A gain is drawn upward and raises the total; the cost bar of an alternative with a gain reaches
@@ -257,4 +270,83 @@ TEST_F(ComparisonFixture, LongNamesUnderAChartLeaveTheNextTitleClear)
     }
     EXPECT_EQ(titles, 2);
     ExpectNothingPastTheFoot();
+}
+
+// Amounts as large as the data file holds put figures of up to twelve characters on the financial
+// axis, whose label boxes are 680 twips wide: every value label of every chart stands whole on one
+// line in its box, in the printed report and at the same size in the RTF file, and labels that fit
+// at the label size keep it.
+TEST_F(ComparisonFixture, EveryAxisLabelStandsWholeInItsBoxForAmountsAsLargeAsTheFileHolds)
+{
+    const struct { const char* name; const char* update; bool gains; double reach; double size; } cases[] = {
+        {"the small analysis", nullptr, false, 0, 9},
+        {"costs and losses of twelve digits",
+         "UPDATE Outcomes SET FireSize = 999999999, AdjustedCost = 999999999999, DailyContainCost = 999999999999, "
+         "DailyControlCost = 999999999999", false, 1e6, 0},
+        {"losses at the largest value an acre", "UPDATE NVCPerAcre SET FIL1 = -9999999, FIL2 = -9999999, FIL3 = -9999999, "
+         "FIL4 = -9999999, FIL5 = -9999999, FIL6 = -9999999", false, 1e11, 0},
+        {"gains at the largest value an acre", "UPDATE NVCPerAcre SET FIL1 = 9999999, FIL2 = 9999999, FIL3 = 9999999, "
+         "FIL4 = 9999999, FIL5 = 9999999, FIL6 = 9999999", true, 1e11, 0},
+    };
+    SetAlternativeCount(3);
+    // The widest figure an axis can print: ten thousand million millions of dollars.
+    {
+        const QString widest = QStringLiteral("-10000000000");
+        QFont font(reports::GetReportFontName());
+        font.setPixelSize(int(std::lround(barcharts::AxisLabelSize({QStringLiteral("0"), widest}, 680) * 20)));
+        EXPECT_LE(QFontMetricsF(font, printing::LayoutDevice()).horizontalAdvance(widest), 680);
+        EXPECT_EQ(barcharts::AxisLabelSize({QStringLiteral("0"), QStringLiteral("-50000")}, 680), 9.0);
+    }
+    const QString rtfFile = QDir(tempDir()).filePath(QStringLiteral("Axis.rtf"));
+    static const QRegularExpression kValue(QStringLiteral("^-?\\d+(\\.\\d)?$"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.update)
+            model::Db().Execute(QString::fromLatin1(c.update));
+        core::Property_Set(QStringLiteral("UseNVCGains"), c.gains ? QStringLiteral("Yes") : QStringLiteral("No"));
+        model::ForgetUseNVCGains();
+        testsupport::ClearModelCaches();
+        ASSERT_TRUE(Produce({18}));
+        QFont font(reports::GetReportFontName());
+        QList<sectionrecord::Printed> labels;
+        for (const sectionrecord::Printed& p : sectionrecord::PrintedOn(0))
+            if ((p.x == 760 || p.x == 780 || p.x == 8700) && !p.text.isEmpty())
+                labels.append(p);
+        const auto onTheRight = std::count_if(labels.begin(), labels.end(), [](const auto& p) { return p.x == 8700; });
+        ASSERT_GE(onTheRight, 3 * 6) << "the gridlines of the three charts labelled";
+        ASSERT_EQ(labels.size(), 2 * onTheRight) << "every gridline labelled on both sides";
+        for (const sectionrecord::Printed& p : labels) {
+            EXPECT_TRUE(kValue.match(p.text).hasMatch()) << p.text.toStdString() << " wraps in its box at " << p.x << "," << p.y;
+            EXPECT_EQ(p.size * 2, std::round(p.size * 2)) << "a size an RTF file can write";
+            font.setPixelSize(int(std::lround(p.size * 20)));
+            const int box = p.x == 780 ? 600 : 680;
+            EXPECT_LE(QFontMetricsF(font, printing::LayoutDevice()).horizontalAdvance(p.text), box) << p.text.toStdString();
+        }
+        // The financial labels step evenly down from the top one, as round as the axis' step.
+        QList<double> values;
+        for (const sectionrecord::Printed& p : labels)
+            if (p.x == 760 && p.y > 9000)
+                values << p.text.toDouble();
+        ASSERT_GE(values.size(), 6);
+        EXPECT_GE(std::max(std::abs(values.first()), std::abs(values.last())), c.reach) << "millions of dollars";
+        for (qsizetype i = 2; i < values.size(); ++i)
+            EXPECT_EQ(values[i - 1] - values[i], values[0] - values[1]) << "label " << i << " reads " << values[i];
+        const sectionrecord::Printed& financial = labels.last();
+        if (c.size > 0)
+            EXPECT_EQ(financial.size, c.size) << "labels that fit keep their size";
+        else
+            EXPECT_LT(financial.size, 9) << "a case of figures wider than their box at the label size";
+
+        // The RTF file writes each label at the size it is printed in.
+        ASSERT_TRUE(Produce({18}, printing::Output::Rtf, rtfFile));
+        QFile file(rtfFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString rtf = QString::fromLatin1(file.readAll());
+        for (const sectionrecord::Printed& p : labels) {
+            if (p.x != 760)
+                continue;
+            const QString written = QStringLiteral("\\fs%1 %2}").arg(int(p.size * 2)).arg(p.text);
+            EXPECT_TRUE(rtf.contains(written)) << written.toStdString();
+        }
+    }
 }

@@ -1,7 +1,13 @@
 #include "comparison_fixture.h"
 
+#include "core/u14properties.h"
+#include "model/c34nvctable.h"
 #include "model/c53outcome.h"
+#include "model/modeldata.h"
+#include "platform/printing/textlayout.h"
 #include "reports/sections/decisiontree.h"
+
+#include <QFontMetricsF>
 
 using model::OutcomeKind;
 namespace {
@@ -193,5 +199,55 @@ TEST_F(ComparisonFixture, AWideStrategyNameStaysOnOneLineAboveItsValues)
                 valuesTop = p.y;
         ASSERT_GT(valuesTop, 0);
         EXPECT_LE(name.y + name.height, valuesTop);
+    }
+}
+
+// At the largest fire and value an acre the file holds, an outcome's facts reach seventeen-digit
+// amounts ("Estimated NVC Loss: $140,000,000,000,000,000"): the lines beside a branch's chance are
+// set small enough to end before the chance's figure, losses and gains alike.
+TEST_F(ComparisonFixture, TheLargestAmountsEndBeforeTheChanceBesideThem)
+{
+    for (const char* value : {"9999999", "-9999999"}) {
+        SCOPED_TRACE(value);
+        model::Db().Execute(QStringLiteral("UPDATE Outcomes SET FireSize = 999999999"));
+        model::Db().Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL1 = %1, FIL2 = %1, FIL3 = %1, FIL4 = %1, FIL5 = %1, FIL6 = %1")
+                                .arg(QLatin1String(value)));
+        core::Property_Set(QStringLiteral("UseNVCGains"), QStringLiteral("Yes"));
+        model::ForgetUseNVCGains();
+        testsupport::ClearModelCaches();
+        ASSERT_TRUE(Produce({16}));
+        static const QRegularExpression kChance(QStringLiteral("^\\d+%$"));
+        QFont font(reports::GetReportFontName());
+        const auto advance = [&font](const QString& text, double size) {
+            font.setPixelSize(int(std::lround(size * 20)));
+            return QFontMetricsF(font, printing::LayoutDevice()).horizontalAdvance(text);
+        };
+        int chances = 0;
+        bool large = false;
+        for (int page = 0; page < reports::VSPrinter1().PageCount(); ++page) {
+            const QList<sectionrecord::Printed> printed = sectionrecord::PrintedOn(page);
+            for (const sectionrecord::Printed& chance : printed) {
+                if (!kChance.match(chance.text).hasMatch())
+                    continue;
+                ++chances;
+                const qreal inkLeft = chance.x + chance.width - advance(chance.text, chance.size);
+                for (const sectionrecord::Printed& p : printed) {
+                    const QStringList lines = p.text.split(u'/');
+                    if (p.x >= chance.x || lines.isEmpty())
+                        continue;
+                    const qreal lineHeight = qreal(p.height) / lines.size();
+                    for (qsizetype i = 0; i < lines.size(); ++i) {
+                        large = large || lines[i].contains(QStringLiteral(",000,000,000,000,000"));
+                        const qreal top = p.y + i * lineHeight;
+                        if (top < chance.y + chance.height && top + lineHeight > chance.y)
+                            EXPECT_LE(p.x + advance(lines[i], p.size), inkLeft)
+                                << lines[i].toStdString() << " at " << p.size << " points runs into " << chance.text.toStdString()
+                                << " on page " << page + 1;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(chances, 0);
+        EXPECT_TRUE(large) << "amounts of seventeen digits";
     }
 }

@@ -539,6 +539,8 @@ TEST(ReportOutput, RtfCellsHoldTheirWidestFigureOnOneLine)
         {"3600|>450|>450|>480|720;Probability (%)|100|0|0|;", "100", 11},
         {"250|2750|>600|>450|>450|>450|>750;|Objective|0.18|10|10|10|10.0;", "10.0", 10},
         {"4000|>900;Unit Cost|$1,234,567;", "$1,234,567", 12},
+        // A total of the NVC computation at the largest fire and value an acre the file holds.
+        {"1440|>1260;Total|-$140,000,000,000,000,000;", "-$140,000,000,000,000,000", 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);

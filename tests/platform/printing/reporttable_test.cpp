@@ -1,6 +1,8 @@
+#include <QFontMetricsF>
 #include "printing_fixture.h"
 
 #include "platform/printing/reporttable.h"
+#include "platform/printing/textlayout.h"
 
 #include <QTextBlock>
 #include <QTextLayout>
@@ -332,6 +334,21 @@ TEST_F(ReportDocumentTest, AWordWiderThanItsCellIsSetSmallerNotBroken)
     EXPECT_LT(texts[0].doc->defaultFont().pixelSize(), 160);
     EXPECT_GE(texts[0].doc->defaultFont().pixelSize(), 107) << "never below two thirds of the size";
     EXPECT_EQ(texts[1].doc->defaultFont().pixelSize(), 160);
+}
+
+// A figure alone in its cell is set smaller still until it stands whole, as large as the file
+// holds it (a total of the NVC computation at the largest fire and value an acre); a word of text
+// goes no further than two thirds.
+TEST_F(ReportDocumentTest, AFigureAsLargeAsTheFileHoldsStandsWholeInItsCell)
+{
+    doc.SetFontSize(9);
+    doc.TableRows(QStringLiteral("1440|>1260;Total|-$140,000,000,000,000,000;"));
+    const QList<PageItem> texts = Texts(0);
+    ASSERT_EQ(texts.size(), 2);
+    const QFont font = texts[1].doc->defaultFont();
+    EXPECT_LE(QFontMetricsF(font, printing::LayoutDevice()).horizontalAdvance(QStringLiteral("-$140,000,000,000,000,000")),
+              texts[1].rect.width());
+    EXPECT_GE(font.pixelSize(), 90) << "never below half the size";
 }
 
 // Cells alike share one layout; a cell of the same text in another width or weight is laid out
