@@ -345,6 +345,19 @@ QStringList Figures(const QString& pdf)
     return figures;
 }
 
+// The printed report's figures are the word processor's, in order; else the first figure where
+// the two part, with what stands around it in each.
+void ExpectSameFigures(const QStringList& expected, const QStringList& read)
+{
+    qsizetype i = 0;
+    while (i < expected.size() && i < read.size() && expected[i] == read[i])
+        ++i;
+    EXPECT_TRUE(i == expected.size() && i == read.size())
+        << "figure " << i << " of " << expected.size() << " printed, " << read.size() << " in the word processor: printed "
+        << expected.mid(std::max<qsizetype>(0, i - 3), 8).join(u' ').toStdString() << ", word processor "
+        << read.mid(std::max<qsizetype>(0, i - 3), 8).join(u' ').toStdString();
+}
+
 }  // namespace
 
 TEST_F(CertainAlternativesReport, WordProcessorPrintsEveryFigureOfThePrintedReportWhole)
@@ -360,14 +373,7 @@ TEST_F(CertainAlternativesReport, WordProcessorPrintsEveryFigureOfThePrintedRepo
     EXPECT_TRUE(expected.contains(QStringLiteral("100")));
     EXPECT_FALSE(expected.filter(QRegularExpression(QStringLiteral("^-?\\$?\\d{1,3}(,\\d{3}){3}$"))).isEmpty())
         << "amounts in the billions";
-    // The first figure where the two part, with what stands around it in each.
-    qsizetype i = 0;
-    while (i < expected.size() && i < read.size() && expected[i] == read[i])
-        ++i;
-    EXPECT_TRUE(i == expected.size() && i == read.size())
-        << "figure " << i << " of " << expected.size() << " printed, " << read.size() << " in the word processor: printed "
-        << expected.mid(std::max<qsizetype>(0, i - 3), 8).join(u' ').toStdString() << ", word processor "
-        << read.mid(std::max<qsizetype>(0, i - 3), 8).join(u' ').toStdString();
+    ExpectSameFigures(expected, read);
 }
 
 namespace {
@@ -634,13 +640,7 @@ TEST_F(ReportShapes, WordProcessorPrintsThePrintedReportInEveryShape)
         const QStringList expected = Figures(printed[n]);
         const QStringList read = Figures(pdfs[n]);
         ASSERT_GT(expected.size(), 100);
-        qsizetype i = 0;
-        while (i < expected.size() && i < read.size() && expected[i] == read[i])
-            ++i;
-        EXPECT_TRUE(i == expected.size() && i == read.size())
-            << "figure " << i << " of " << expected.size() << " printed, " << read.size() << " in the word processor: printed "
-            << expected.mid(std::max<qsizetype>(0, i - 3), 8).join(u' ').toStdString() << ", word processor "
-            << read.mid(std::max<qsizetype>(0, i - 3), 8).join(u' ').toStdString();
+        ExpectSameFigures(expected, read);
 
         const QList<WordProcessorPage> printedPages = testsupport::ReadPlacedWords(printed[n]);
         QList<PlacedWord> printedIntoChances;
