@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMenu>
 
 namespace shell {
@@ -135,6 +136,17 @@ void DropWorksheetOfPreviousFile()
         UnloadCurrentWorksheet();
 }
 
+// The window's layout gives the client area its size only as the window is shown; until then the
+// area has a child's default size. A page built before the first show (the file named on the
+// command line, or the start page) would be laid out for that size, its text broken for it, and
+// all of it again at the real size.
+void PlaceClientArea(frm0_Tolmar* main)
+{
+    if (!main->isVisible())
+        if (QLayout* frame = main->layout())
+            frame->activate();
+}
+
 // The command line has no menu whose error message would tell the user: say why the file
 // named there did not come up.
 void SayNotLoaded(const QString& path)
@@ -150,6 +162,7 @@ void StartWithoutFile()
     core::Trace(QStringLiteral("a1Tolmar.StartWithoutFile"));
     gCurrentWorksheetID.clear();
     if (auto* main = frm0_Tolmar::instance()) {
+        PlaceClientArea(main);
         main->startPage()->setGeometry(main->client()->rect());
         main->DisableEditMenu();
     }
@@ -239,6 +252,7 @@ void ShowLoadedFile()
     frm0_Tolmar* main = frm0_Tolmar::instance();
     if (!main)
         return;
+    PlaceClientArea(main);
     main->backgroundPage();
     main->SetTitleBar(Model().FireName());
     main->InitializeMenus();

@@ -2,8 +2,11 @@
 // program (startup_plain, built from Qt alone) whose window is of the same size with menus and a
 // page of text. Each is a process of its own, timed from its start to the moment it takes input:
 // its window painted and what follows the paint done (the program's check of the file opened
-// included), its event loop waiting. The two run in turn, the order alternating, many times; the
-// figure is the ratio within each pair (goal: at most 1.15).
+// included), its event loop waiting. That moment is the one the process reports (see
+// exitwhenready.h), not its end: taking the process down after it, and the driver's noticing, are
+// no part of start-up, and their time varies with the machine's load. The time to the end is
+// shown beside it. The two run in turn, the order alternating, many times; the figure is the ratio
+// within each pair (goal: at most 1.15).
 //
 //   startup_bench [--runs=N]   the paired runs (60 unless told), with medians, min and max
 //   startup_bench --program=F  one run of the program on the data file F, as the driver starts it
@@ -22,11 +25,11 @@
 #include "support/analysis_builder.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -58,26 +61,42 @@ int RunProgram(int argc, char** argv, const QString& file)
     return 3;   // closed without ever taking input
 }
 
-// One run in milliseconds, from its start to its end, its first line of output in *said;
-// negative when it failed, its errors then shown.
-double TimeRun(const QString& program, const QStringList& args, QString* said = nullptr)
+struct Run {
+    double ready = -1;   // ms from its start to the moment it took input; negative when it failed
+    double ended = -1;   // ms from its start to its end
+};
+
+// One run, its first line of output in *said; its errors shown when it failed.
+Run TimeRun(const QString& program, const QStringList& args, QString* said = nullptr)
 {
     QProcess child;
-    QElapsedTimer clock;
-    clock.start();
+    const auto start = std::chrono::steady_clock::now();
     child.start(program, args);
     if (!child.waitForFinished(kTimeoutMs)) {
         child.kill();
         child.waitForFinished();
-        return -1;
+        return {};
     }
-    const double ms = clock.nsecsElapsed() / 1e6;
+    const auto end = std::chrono::steady_clock::now();
+    const QStringList lines = QString::fromLocal8Bit(child.readAllStandardOutput()).split(u'\n');
     if (said)
-        *said = QString::fromLocal8Bit(child.readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
-    if (child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
-        return ms;
-    std::fprintf(stderr, "%s", child.readAllStandardError().constData());
-    return -1;
+        *said = lines.value(0).trimmed();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        std::fprintf(stderr, "%s", child.readAllStandardError().constData());
+        return {};
+    }
+    const auto ms = [&start](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(t - start).count();
+    };
+    Run run;
+    run.ended = ms(end);
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("ready ")))
+            run.ready = ms(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(line.mid(6).toLongLong())));
+    }
+    if (run.ready <= 0 || run.ready > run.ended)
+        std::fprintf(stderr, "%s did not tell the moment it took input\n", qPrintable(program));
+    return run;
 }
 
 int Drive(int argc, char** argv)
@@ -110,7 +129,7 @@ int Drive(int argc, char** argv)
     // One of each first, uncounted: the file and the libraries come into the cache, and the
     // program tells the size of its window.
     QString window;
-    if (TimeRun(self, program, &window) < 0 || window.isEmpty()) {
+    if (TimeRun(self, program, &window).ready < 0 || window.isEmpty()) {
         std::fprintf(stderr, "the program did not come to take input\n");
         return 1;
     }
@@ -118,16 +137,16 @@ int Drive(int argc, char** argv)
     if (window.endsWith(QLatin1String(" maximized")))
         plainArgs << QStringLiteral("--maximized");
     QString plainWindow;
-    if (TimeRun(plain, plainArgs, &plainWindow) < 0) {
+    if (TimeRun(plain, plainArgs, &plainWindow).ready < 0) {
         std::fprintf(stderr, "%s did not come to take input\n", qPrintable(plain));
         return 1;
     }
     if (plainWindow != window)
         std::fprintf(stderr, "note: the plain window is %s, the program's %s\n", qPrintable(plainWindow),
                      qPrintable(window));
-    std::vector<double> programTimes, plainTimes, ratios;
+    std::vector<double> programTimes, plainTimes, ratios, endRatios;
     for (int i = 0; i < runs; ++i) {
-        double p = 0, e = 0;
+        Run p, e;
         if (i % 2) {
             e = TimeRun(plain, plainArgs);
             p = TimeRun(self, program);
@@ -135,21 +154,24 @@ int Drive(int argc, char** argv)
             p = TimeRun(self, program);
             e = TimeRun(plain, plainArgs);
         }
-        if (p < 0 || e < 0) {
+        if (p.ready < 0 || e.ready < 0) {
             std::fprintf(stderr, "a run did not come to take input\n");
             return 1;
         }
-        programTimes.push_back(p);
-        plainTimes.push_back(e);
-        ratios.push_back(p / e);
+        programTimes.push_back(p.ready);
+        plainTimes.push_back(e.ready);
+        ratios.push_back(p.ready / e.ready);
+        endRatios.push_back(p.ended / e.ended);
     }
-    const Spread ps = SpreadOf(programTimes), es = SpreadOf(plainTimes), rs = SpreadOf(ratios);
+    const Spread ps = SpreadOf(programTimes), es = SpreadOf(plainTimes), rs = SpreadOf(ratios),
+                 ends = SpreadOf(endRatios);
     std::printf("%d paired runs to the moment each takes input (median, min, max), %s, window %s\n", runs,
                 qgetenv("QT_QPA_PLATFORM").constData(), qPrintable(window));
     std::printf("  program, large analysis: %7.1f ms %7.1f %7.1f\n", ps.median, ps.min, ps.max);
     std::printf("  plain Qt window:         %7.1f ms %7.1f %7.1f\n", es.median, es.min, es.max);
     std::printf("  program / plain window:  %7.2f    %7.2f %7.2f  (goal: at most 1.15) %s\n", rs.median, rs.min,
                 rs.max, rs.median <= 1.15 ? "ok" : "OVER GOAL");
+    std::printf("  the same to each one's end: %4.2f    %7.2f %7.2f\n", ends.median, ends.min, ends.max);
     return 0;
 }
 

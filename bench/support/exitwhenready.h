@@ -3,13 +3,17 @@
 // Ends a program the moment it takes input: once its window has been painted and what followed
 // the paint has run (the event loop idle, see untilidle.h). Installed on the application before
 // the window is shown. On the way out it writes the window's size on standard output, "WxH" and
-// " maximized" when it is, so that a driver can give another program's window the same.
+// " maximized" when it is, so that a driver can give another program's window the same, and on a
+// second line "ready N": that moment on the steady clock, in nanoseconds, which a driver on the
+// same machine reads against its own (the end of the process, its memory and threads taken down
+// after that moment, is not start-up).
 
 #include "bench/support/untilidle.h"
 
 #include <QEvent>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -30,8 +34,10 @@ protected:
                 mPainted = true;
                 WhenIdle([this] {
                     const int code = mReady() ? 0 : 4;
-                    std::printf("%dx%d%s\n", mWindow->width(), mWindow->height(),
-                                mWindow->isMaximized() ? " maximized" : "");
+                    const auto ready = std::chrono::steady_clock::now().time_since_epoch();
+                    std::printf("%dx%d%s\nready %lld\n", mWindow->width(), mWindow->height(),
+                                mWindow->isMaximized() ? " maximized" : "",
+                                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(ready).count()));
                     std::fflush(nullptr);
                     std::_Exit(code);
                 });

@@ -98,6 +98,32 @@ TEST_F(ShellTest, WorksheetsFillTheClientAboveTheTabRowsAsTheWindowResizes)
     EXPECT_EQ(page->pos(), QPoint(ui::TwipsToPixels(120), ui::TwipsToPixels(30)));
 }
 
+// As the program starts, the window is shown only once the file named on its command line is
+// loaded: the first page and the tab rows are built for the client area the window shows, not for
+// a child's default size and then all again.
+TEST_F(ShellTest, PagesBuiltBeforeTheFirstShowFitTheClientAreaTheyAreShownIn)
+{
+    for (const bool withFile : {true, false}) {
+        if (core::gFileOpen())
+            core::CloseDatafile();
+        window = std::make_unique<shell::frm0_Tolmar>();
+        window->Startup(withFile ? CopyTemplate(dir, "Hidden.tlm") : QString());
+        ASSERT_FALSE(window->isVisible());
+        QWidget* page = withFile ? static_cast<QWidget*>(shell::CurrentWorksheetForm()) : window->startPage();
+        ASSERT_NE(page, nullptr) << withFile;
+        const QSize client = window->client()->size();
+        const QRect placed = page->geometry();
+        const QRect rows = withFile ? tabs()->geometry() : QRect();
+        window->show();
+        QApplication::processEvents();
+        EXPECT_EQ(window->client()->size(), client) << withFile;
+        EXPECT_EQ(page->geometry(), placed) << withFile;
+        if (withFile) {
+            EXPECT_EQ(tabs()->geometry(), rows);
+        }
+    }
+}
+
 TEST_F(ShellTest, ResizingOnTheStartPageMovesNoTabRows)
 {
     window->Startup(QString());
