@@ -313,14 +313,6 @@ struct CopyRecord {
     std::optional<dao::Error::Kind> cutShort;
 };
 
-// Whether a journal lies beside the file that an open would roll back.
-bool JournalLeft(const QString& path)
-{
-    QFile journal(path + QStringLiteral("-journal"));
-    char first = 0;
-    return journal.open(QIODevice::ReadOnly) && journal.read(&first, 1) == 1 && first != 0;
-}
-
 // The record as RecordOf reads it below; asWritten: as the copy was last written, past its journal.
 CopyRecord RecordRead(const QString& copy, bool asWritten)
 {
@@ -367,13 +359,13 @@ CopyRecord RecordRead(const QString& copy, bool asWritten)
 CopyRecord RecordOf(const QString& copy)
 {
     std::optional<dao::Error::Kind> cutShort;
-    if (!(gDatabase() && SameFile(gDatabase()->Path(), copy)) && JournalLeft(copy)) {
+    if (!(gDatabase() && SameFile(gDatabase()->Path(), copy)) && dao::JournalLeftBeside(copy)) {
         try {
             RollBackCutSave(copy);
         } catch (const dao::Error& e) {
             Trace(QStringLiteral("  %1: %2").arg(copy, e.message()));
             // Held by another window, the journal is that window's save under way.
-            if (e.kind() != dao::Error::Kind::Locked && JournalLeft(copy))
+            if (e.kind() != dao::Error::Kind::Locked && dao::JournalLeftBeside(copy))
                 cutShort = e.kind();
         }
     }

@@ -298,6 +298,10 @@ private:
     friend class Database;
 };
 
+// Whether a journal lies beside the file at path that the engine would take for one to roll
+// back: one that holds anything at its start (a save writes its header's first bytes last).
+bool JournalLeftBeside(const QString& path);
+
 // Jet type <-> declared SQLite type.
 QString DeclaredType(FieldType type, int size = 0);
 FieldType TypeFromDeclared(const QString& declared);

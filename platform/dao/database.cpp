@@ -426,15 +426,6 @@ QStringList TrialFolders(const QString& path)
             QDir(QDir::tempPath()).filePath(QStringLiteral("tolmar-rollback-XXXXXX"))};
 }
 
-// Whether a journal lies beside the file that the engine would take for one to roll back: one
-// that holds anything at its start (a save writes its header's first bytes last).
-bool JournalBeside(const QString& journal)
-{
-    QFile file(journal);
-    char first = 0;
-    return file.open(QIODevice::ReadOnly) && file.read(&first, 1) == 1 && first != 0;
-}
-
 // The file's bytes at offset, read through the engine's own handle on it: opening and closing
 // another handle would drop the locks the engine holds on it. Fewer at its end.
 QByteArray ReadThrough(sqlite3_file* file, qint64 offset, qint64 count)
@@ -473,7 +464,7 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
 {
     const QString journal = path + QStringLiteral("-journal");
     sqlite3_file* file = nullptr;
-    if (!JournalBeside(journal) || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+    if (!JournalLeftBeside(path) || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
         !file || !file->pMethods)
         return;
     const sqlite3_io_methods* io = file->pMethods;
@@ -482,7 +473,7 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
         return;
     const auto unlock = qScopeGuard([file, io] { io->xUnlock(file, SQLITE_LOCK_NONE); });
     int reserved = 0;
-    if (io->xCheckReservedLock(file, &reserved) != SQLITE_OK || reserved != 0 || !JournalBeside(journal))
+    if (io->xCheckReservedLock(file, &reserved) != SQLITE_OK || reserved != 0 || !JournalLeftBeside(path))
         return;
     if (!readOnly && io->xLock(file, SQLITE_LOCK_EXCLUSIVE) != SQLITE_OK)
         throw Error(Error::Kind::Locked, QStringLiteral("The file '%1' is held by another program").arg(path));
@@ -496,9 +487,8 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
         throw Error(Error::Kind::ForeignJournal, QStringLiteral("%1 (longer than any save leaves)").arg(journal));
     const QByteArray journalBytes = journalFile.readAll();
     journalFile.close();
-    const QByteArray header = ReadThrough(file, 0, 100);
-    const quint32 field = header.size() >= 18 ? (quint32(quint8(header[16])) << 8 | quint8(header[17])) : 0;
-    const CutSave save = ReadCutSave(journalBytes, ReadThrough(file, 0, field == 1 ? 65536 : std::max<quint32>(field, 100)));
+    // As much of the file's start as the largest page: ReadCutSave takes its first page of it.
+    const CutSave save = ReadCutSave(journalBytes, ReadThrough(file, 0, 65536));
     if (!save.own)
         throw Error(Error::Kind::ForeignJournal, QStringLiteral("%1 (%2)").arg(journal, save.why));
     if (readOnly)
@@ -540,6 +530,13 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
 }
 
 } // namespace
+
+bool JournalLeftBeside(const QString& path)
+{
+    QFile file(path + QStringLiteral("-journal"));
+    char first = 0;
+    return file.open(QIODevice::ReadOnly) && file.read(&first, 1) == 1 && first != 0;
+}
 
 std::unique_ptr<Database> Database::Open(const QString& path, OpenOptions options)
 {
