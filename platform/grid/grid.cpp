@@ -4,6 +4,7 @@
 #include "platform/grid/griddelegate.h"
 #include "platform/grid/gridedit.h"
 #include "platform/grid/numberformat.h"
+#include "platform/ui/showntext.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -383,12 +384,7 @@ void Grid::paintEvent(QPaintEvent* event)
     // frames its cells, so that a Tab stop on it shows where the keys now go.
     if (mDelegate->focused && !isDataCell(mRow, mCol)) {
         QPainter painter(viewport());
-        QPen pen(palette().color(QPalette::Highlight));
-        pen.setWidth(2);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const QRect area = viewport()->rect().adjusted(fixedWidth(), headerHeight(), 0, 0);
-        painter.drawRect(area.adjusted(1, 1, -1, -1));
+        ui::DrawFocusFrame(painter, palette(), viewport()->rect().adjusted(fixedWidth(), headerHeight(), 0, 0));
     }
 }
 

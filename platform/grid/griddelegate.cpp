@@ -169,10 +169,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->setClipping(false);
         painter->setBrush(Qt::NoBrush);
         if (focused) {
-            QPen pen(palette.color(QPalette::Highlight));
-            pen.setWidth(2);
-            painter->setPen(pen);
-            painter->drawRect(rect.adjusted(1, 1, -1, -1));
+            ui::DrawFocusFrame(*painter, palette, rect);
         } else {
             painter->setPen(QPen(palette.color(QPalette::Mid), 1, Qt::DotLine));
             painter->drawRect(rect.adjusted(1, 1, -2, -2));

@@ -2,6 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QPainter>
+#include <QPalette>
+#include <QPen>
 
 #include <algorithm>
 
@@ -38,6 +41,15 @@ void ShownTextDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
     QStyledItemDelegate::initStyleOption(option, index);
     const auto* view = qobject_cast<const QAbstractItemView*>(option->widget);
     option->text = ShownText(option->text, option->fontMetrics, view ? view->viewport()->size() : option->rect.size());
+}
+
+void DrawFocusFrame(QPainter& painter, const QPalette& palette, const QRect& rect)
+{
+    QPen pen(palette.color(QPalette::Highlight));
+    pen.setWidth(2);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(1, 1, -1, -1));
 }
 
 } // namespace ui

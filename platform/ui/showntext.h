@@ -5,6 +5,9 @@
 #include <QStyledItemDelegate>
 
 class QFontMetrics;
+class QPainter;
+class QPalette;
+class QRect;
 
 namespace ui {
 
@@ -16,6 +19,10 @@ QString ShownText(const QString& text, const QFontMetrics& metrics, const QSize&
 // A line to be shown with its middle left out: no longer than both its ends could fill the
 // width with the narrowest letters, so that eliding it lays out no more than that.
 QString ShownEnds(const QString& line, const QFontMetrics& metrics, int width);
+
+// The frame that marks where the keys go (a grid's current cell, an empty list that holds the
+// focus): two pixels of the highlight colour just inside rect.
+void DrawFocusFrame(QPainter& painter, const QPalette& palette, const QRect& rect);
 
 // The entries of a list or combo box laid out no further than its view can show them.
 class ShownTextDelegate : public QStyledItemDelegate {

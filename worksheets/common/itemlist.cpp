@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QListWidget>
 #include <QPainter>
-#include <QPen>
 #include <QPointer>
 #include <QSignalBlocker>
 
@@ -38,10 +37,7 @@ protected:
             // Painted before the list paints itself, which draws nothing over it while no entry
             // is current.
             QPainter painter(mViewport);
-            QPen pen(mList->palette().color(QPalette::Highlight));
-            pen.setWidth(2);
-            painter.setPen(pen);
-            painter.drawRect(mViewport->rect().adjusted(1, 1, -1, -1));
+            ui::DrawFocusFrame(painter, mList->palette(), mViewport->rect());
         }
         return false;
     }
