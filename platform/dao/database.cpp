@@ -525,6 +525,10 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
                 tried = false;
                 continue;
             }
+            // What the file holds once its own save is rolled back, and no file of this program
+            // holds: the file is refused for it, as it is.
+            if (e.kind() == Error::Kind::Foreign)
+                throw;
         } catch (const std::exception&) {
         }
         break;
