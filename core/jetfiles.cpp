@@ -404,6 +404,15 @@ void SayCutShort(const QString& jetName, const QString& copy, dao::Error::Kind w
                                 "again.")
                      .arg(journal, jetName);
         break;
+    case dao::Error::Kind::DamagedJournal:
+        lines << QStringLiteral("A save to that file was cut short, and the file \"%1\" beside it, which holds what that "
+                                "save replaced, is damaged or incomplete.")
+                     .arg(journal)
+              << QStringLiteral("Nothing in either file has been changed.")
+              << QStringLiteral("Keep the two files together, as they are: without \"%1\", that file would open with "
+                                "that save written only in part.")
+                     .arg(journal);
+        break;
     case dao::Error::Kind::DiskFull:
         lines << QStringLiteral("A save to that file was cut short, and the disk it is on is too full to take that save back.")
               << QStringLiteral("Nothing in it has been changed. Free some space on that disk, and open %1 again.").arg(jetName);

@@ -62,6 +62,20 @@ void Release()
     gDb.reset();
 }
 
+// The formats of earlier versions that an open converts to the current one.
+const QString kBetaFormat = QStringLiteral("06.00.beta");
+const QString kFormat5 = QStringLiteral("05.01.02");
+const QString kFormat41 = QStringLiteral("04.01.01");
+const QStringList kFormats4 = {QStringLiteral("4.00.00"), QStringLiteral("3.93.00")};
+
+// Whether an open takes a file of the format, as it is or converted.
+bool FormatOpens(const QString& format)
+{
+    if (format == kCurrentFormat || format == kBetaFormat)
+        return true;
+    return gUpgrader && (format == kFormat5 || format == kFormat41 || kFormats4.contains(format));
+}
+
 // The conversions a format needs, after the user agreed; false when the file is refused.
 bool CheckFormat(const QString& format)
 {
@@ -72,7 +86,7 @@ bool CheckFormat(const QString& format)
     };
     if (format == kCurrentFormat)
         return true;
-    if (format == QLatin1String("06.00.beta")) {
+    if (format == kBetaFormat) {
         gProps->Edit();
         gProps->SetField(QStringLiteral("Value"), kCurrentFormat);
         gProps->Update();
@@ -83,13 +97,11 @@ bool CheckFormat(const QString& format)
             ui::Icon::Critical, QStringLiteral("Tolmar Rude '98 File"));
         return false;
     }
-    const bool from5 = format == QLatin1String("05.01.02");
-    const bool from41 = format == QLatin1String("04.01.01");
-    const bool from4 = format == QLatin1String("4.00.00") || format == QLatin1String("3.93.00");
-    if (!from5 && !from41 && !from4)
+    if (!FormatOpens(format))
         return incompatible();
-    if (!gUpgrader)
-        return incompatible();
+    const bool from5 = format == kFormat5;
+    const bool from41 = format == kFormat41;
+    const bool from4 = kFormats4.contains(format);
     if (!(from5 ? gUpgrader->QueryConvert5to6() : gUpgrader->QueryConvert41to5()))
         return false;
     if (from4)
@@ -153,7 +165,8 @@ QStringList MissingParts(const dao::Database& db)
 }
 
 // What a journal found beside the file must give for it to be rolled in: a data file of this
-// program, not one of some other file's pages mixed into this one's.
+// program that the open takes, not one of some other file's pages mixed into this one's, nor one
+// of the file's own, part of its save left in it.
 bool HoldsAnAnalysis(dao::Database& db)
 {
     if (!db.TableExists(QStringLiteral("Properties")))
@@ -164,7 +177,7 @@ bool HoldsAnAnalysis(dao::Database& db)
     if (props->NoMatch())
         return false;
     const QString format = GetFieldText(*props, QStringLiteral("Value"));
-    return !format.isEmpty() && (format != kCurrentFormat || db.IsOwnSchema() || MissingParts(db).isEmpty());
+    return FormatOpens(format) && (format != kCurrentFormat || db.IsOwnSchema() || MissingParts(db).isEmpty());
 }
 
 // Refuses, before anything is written, a file that lacks part of the current format.
@@ -233,6 +246,17 @@ void SayOpenError(const dao::Error& e, const QString& path)
              QStringLiteral("Nothing in either file has been changed."),
              QStringLiteral("If the file was copied there from elsewhere, move \"%1\" out of that folder and open "
                             "the file again.")
+                 .arg(journal)});
+        break;
+    }
+    case dao::Error::Kind::DamagedJournal: {
+        const QString journal = QFileInfo(path).fileName() + QStringLiteral("-journal");
+        Say({QStringLiteral("The file %1 cannot be opened: a save to it was cut short, and the file \"%2\" beside it, "
+                            "which holds what that save replaced, is damaged or incomplete.")
+                 .arg(path, journal),
+             QStringLiteral("Nothing in either file has been changed."),
+             QStringLiteral("Keep the two files together, as they are: without \"%1\", the file would open with that "
+                            "save written only in part.")
                  .arg(journal)});
         break;
     }

@@ -39,8 +39,14 @@ public:
         // a text longer than any field): the message is a sentence fit to show the user.
         Foreign,
         // A journal lies beside the file that is not proven left, whole, by a save of this very
-        // file, or that rolls back into no sound file: neither was changed. It names the journal.
-        ForeignJournal
+        // file: neither was changed. It names the journal.
+        ForeignJournal,
+        // A journal lies beside the file that is, or may be, left by a save of this very file, with
+        // part of that save perhaps in the file, but that does not give the last whole save back
+        // (damaged, cut short, or rolling back into a file the open would refuse): neither was
+        // changed, and without the journal the file would hold that save only in part. It names
+        // the journal.
+        DamagedJournal
     };
     Error(Kind kind, const QString& message);
     Kind kind() const { return mKind; }

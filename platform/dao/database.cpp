@@ -28,10 +28,18 @@ sqlite3_stmt* Database::Impl::prepare(const QString& sql)
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
+    // What the statement writes, as the engine tells it while preparing it: one that writes only
+    // the connection's own temporary tables is no save of the file.
+    TempWrites writes;
+    sqlite3_set_authorizer(db, NoteTempWrites, &writes);
     const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, &tail);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(db, rc, sql);
+    if (writes.temp && !writes.other)
+        onlyTemp.insert(st);
     if (!onlyOneStatement(tail, text.constData() + text.size())) {
+        onlyTemp.erase(st);
         sqlite3_finalize(st);
         throw Error(Error::Kind::Generic, QStringLiteral("Only one statement may be run at a time: %1").arg(sql));
     }
@@ -68,6 +76,7 @@ void Database::Impl::finalizeAll()
     for (sqlite3_stmt* st : std::as_const(statements))
         sqlite3_finalize(st);
     statements.clear();
+    onlyTemp.clear();
     queries.clear();
 }
 
@@ -312,6 +321,7 @@ void Database::Close()
     sqlite3_close_v2(d->db);
     d->db = nullptr;
     d->depth = 0;
+    d->savepointChanges.clear();
 }
 
 Database::Database() : d(std::make_unique<Impl>()) {}
@@ -487,10 +497,14 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
         throw Error(Error::Kind::ForeignJournal, QStringLiteral("%1 (longer than any save leaves)").arg(journal));
     const QByteArray journalBytes = journalFile.readAll();
     journalFile.close();
+    sqlite3_int64 fileSize = 0;
+    if (io->xFileSize(file, &fileSize) != SQLITE_OK)
+        throw Error(Error::Kind::ReadOnly, QStringLiteral("The file '%1' cannot be read").arg(path));
     // As much of the file's start as the largest page: ReadCutSave takes its first page of it.
-    const CutSave save = ReadCutSave(journalBytes, ReadThrough(file, 0, 65536));
-    if (!save.own)
-        throw Error(Error::Kind::ForeignJournal, QStringLiteral("%1 (%2)").arg(journal, save.why));
+    const CutSave save = ReadCutSave(journalBytes, ReadThrough(file, 0, 65536), fileSize);
+    if (save.verdict != CutSave::Verdict::Own)
+        throw Error(save.verdict == CutSave::Verdict::Damaged ? Error::Kind::DamagedJournal : Error::Kind::ForeignJournal,
+                    QStringLiteral("%1 (%2)").arg(journal, save.why));
     if (readOnly)
         return;   // the engine's read says why it cannot roll it back
 
@@ -511,14 +525,21 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
                 tried = false;
                 continue;
             }
+            // What the file holds once its own save is rolled back, and no file of this program
+            // holds: the file is refused for it, as it is.
+            if (e.kind() == Error::Kind::Foreign)
+                throw;
         } catch (const std::exception&) {
         }
         break;
     }
     if (!tried)
         throw Error(Error::Kind::DiskFull, QStringLiteral("No room to try the journal '%1' on a copy of the file").arg(journal));
+    // The file's own journal, whole as the engine reads it, and yet what it gives back is no file
+    // the open takes: the journal was cut apart between two of its parts, or damaged where no sum
+    // reaches. The file may hold part of the save.
     if (!sound)
-        throw Error(Error::Kind::ForeignJournal, QStringLiteral("%1 (the file it rolls back into is unsound)").arg(journal));
+        throw Error(Error::Kind::DamagedJournal, QStringLiteral("%1 (the file it rolls back into is unsound)").arg(journal));
 
     int rc = PlayBackCutSave(file, save);
     // Once the file is as the journal holds it, the journal has done its work.
@@ -823,10 +844,12 @@ QStringList Database::IndexNames(const QString& table) const
 
 void Database::BeginTrans()
 {
-    if (d->depth == 0)
+    if (d->depth == 0) {
         d->execRaw("BEGIN");
-    else
+    } else {
         d->execRaw(QStringLiteral("SAVEPOINT sp%1").arg(d->depth).toUtf8().constData());
+        d->savepointChanges.push_back(d->changesSinceMark());
+    }
     ++d->depth;
 }
 
@@ -834,10 +857,12 @@ void Database::CommitTrans()
 {
     if (d->depth == 0)
         throw Error(Error::Kind::Generic, QStringLiteral("Commit without a transaction"));
-    if (d->depth == 1)
+    if (d->depth == 1) {
         d->endSave();
-    else
+    } else {
         d->execRaw(QStringLiteral("RELEASE sp%1").arg(d->depth - 1).toUtf8().constData());
+        d->savepointChanges.pop_back();
+    }
     --d->depth;
 }
 
@@ -852,6 +877,8 @@ void Database::Rollback()
         const QByteArray sp = QStringLiteral("sp%1").arg(d->depth - 1).toUtf8();
         d->execRaw(("ROLLBACK TO " + sp).constData());
         d->execRaw(("RELEASE " + sp).constData());
+        d->tookBackTo(d->savepointChanges.back());
+        d->savepointChanges.pop_back();
         // The save goes on; a mark made inside what was rolled back is made again.
         if (sqlite3_txn_state(d->db, "main") == SQLITE_TXN_WRITE)
             d->markSave(false);

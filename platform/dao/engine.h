@@ -22,6 +22,13 @@
 namespace dao {
 namespace detail {
 
+// What a statement being prepared writes, as the engine's authorizer reports it.
+struct TempWrites {
+    bool temp = false;    // the connection's own temporary tables
+    bool other = false;   // the file, or what cannot be told apart from it
+};
+int NoteTempWrites(void* writes, int action, const char* first, const char* second, const char* database, const char* trigger);
+
 struct Column {
     QString name;
     FieldType type = FieldType::Memo;
@@ -69,15 +76,21 @@ QString describeStored(sqlite3* db, const QString& table, const QString& column,
 
 // A journal found beside a file, read as the engine would roll it back (journal.cpp).
 struct CutSave {
-    bool own = false;          // left by a save of this very file, whole: it gives the last whole save
+    enum class Verdict {
+        Foreign,   // not the file's, or holding nothing the file lacks: moved away, the file is whole
+        Damaged,   // the file's own, or it may be, but not whole: the file may hold part of its save
+        Own        // left by a save of this very file, whole: it gives the last whole save
+    };
+    Verdict verdict = Verdict::Foreign;
     QString why;               // why not, for the error log
     quint32 pageSize = 0;
     quint32 pagesBefore = 0;   // the file's length in pages before the save
     quint32 nonce = 0;         // of its first header
     std::vector<std::pair<quint32, QByteArray>> pages;   // in the journal's order; page 1 among them
 };
-// fileHeadPage: the file's first page as it is now (or as much of it as there is).
-CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage);
+// fileHeadPage: the file's first page as it is now (or as much of it as there is); fileSize: the
+// file's length now.
+CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, qint64 fileSize);
 // Rolls an own journal back into the file through the engine's handle on it (holding its
 // exclusive lock), page 1 last; the engine's code of the first failure.
 int PlayBackCutSave(sqlite3_file* file, const CutSave& save);
@@ -196,6 +209,25 @@ struct Database::Impl {
     void endSave();
     qint64 changesAtMark = -1;   // the rows changed through the open when the save under way was marked
     int cookieAtMark = 0;        // and the schema cookie then
+    // Rows changed since the mark and taken back since by a rollback to a savepoint: the engine's
+    // count of changes keeps them.
+    qint64 changesTakenBack = 0;
+    // The rows the save under way has changed and kept (what a savepoint's rollback takes back
+    // is not counted).
+    qint64 changesSinceMark() const
+    {
+        return changesAtMark < 0 ? 0 : sqlite3_total_changes64(db) - changesAtMark - changesTakenBack;
+    }
+    // At each savepoint under way, from the outermost: changesSinceMark() when it was set.
+    std::vector<qint64> savepointChanges;
+    // A rollback to a savepoint set when the save had changed `kept` rows.
+    void tookBackTo(qint64 kept)
+    {
+        if (changesAtMark >= 0)
+            changesTakenBack = sqlite3_total_changes64(db) - changesAtMark - kept;
+    }
+    // Statements that write nothing but the connection's own temporary tables.
+    std::set<sqlite3_stmt*> onlyTemp;
     // Binds params to the statement's "?" marks in order; a count that differs throws.
     void bindAll(sqlite3_stmt* st, const QVariantList& params, const QString& sql);
     int run(const QString& sql, const QVariantList& params = {});

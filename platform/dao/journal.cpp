@@ -21,6 +21,8 @@ namespace detail {
 namespace {
 
 const unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+constexpr qint64 kJournalHeader = 28;   // magic, count of pages, nonce, pages before, sector, page size
+constexpr qint64 kFileHeader = 100;
 
 quint32 Big32(const QByteArray& bytes, qint64 at)
 {
@@ -38,6 +40,12 @@ bool MagicAt(const QByteArray& bytes, qint64 at)
     return at >= 0 && at + 8 <= bytes.size() && std::memcmp(bytes.constData() + at, kMagic, 8) == 0;
 }
 
+bool ZerosAt(const QByteArray& bytes, qint64 from, qint64 to)
+{
+    to = std::min<qint64>(to, bytes.size());
+    return std::all_of(bytes.constData() + std::min(from, to), bytes.constData() + to, [](char c) { return c == 0; });
+}
+
 // The engine's sum over a journaled page: the nonce plus every 200th byte, from the end.
 quint32 PageSum(quint32 nonce, const char* page, quint32 pageSize)
 {
@@ -47,37 +55,144 @@ quint32 PageSum(quint32 nonce, const char* page, quint32 pageSize)
     return sum;
 }
 
+// Fields of a file's header (its first 100 bytes, which never straddle a sector).
+quint32 ChangeCounter(const QByteArray& header) { return Big32(header, 24); }
+quint32 UserVersion(const QByteArray& header) { return Big32(header, 60); }
+quint32 PageSizeOf(const QByteArray& header)
+{
+    const quint32 field = quint32(quint8(header[16])) << 8 | quint8(header[17]);
+    return field == 1 ? 65536 : field;
+}
+
+// Whether header is the one a save writes over before: the change counter one on, and every
+// field a save leaves alone as it was. A save changes the count of pages, the free list, the
+// schema cookie, the user version (where this program's saves put the nonce of their journal),
+// the counter the count of pages holds for and the engine's version: nothing else.
+bool OneSaveOn(const QByteArray& header, const QByteArray& before)
+{
+    static constexpr std::pair<int, int> kKept[] = {{0, 24}, {44, 60}, {64, 92}};
+    if (ChangeCounter(header) != ChangeCounter(before) + 1)
+        return false;
+    return std::all_of(std::begin(kKept), std::end(kKept), [&](const auto& range) {
+        return std::memcmp(header.constData() + range.first, before.constData() + range.first, range.second - range.first) == 0;
+    });
+}
+
+// Whether the file's header is that of the file the journal's save began from (before: its
+// header as the journal keeps it), or that save's own header: then the journal is that file's,
+// and no other's. Only the header is compared, never the rest of page 1: a power cut may have
+// torn page 1 at a sector, during the save or during a rollback of it, leaving the header of one
+// and the end of the page of the other.
+//  - The header the save found, to the byte: nothing of the save reached it. It holds the nonce
+//    of the journal of the save before, which no other file's header holds.
+//  - One save on, with this very journal's nonce: the header this save wrote.
+//  - One save on, its user version as it was: the header a save by a writer that marks no nonce
+//    wrote (the engine's own tools, a version of this program older than the mark). Nothing
+//    tells it from a copy of the same file as old, whose last save such a writer made too.
+bool HeaderOfTheSave(const QByteArray& fileHeader, const QByteArray& before, quint32 nonce)
+{
+    if (fileHeader.size() < kFileHeader || before.size() < kFileHeader)
+        return false;
+    const QByteArray now = fileHeader.left(kFileHeader);
+    if (now == before.left(kFileHeader))
+        return true;
+    return OneSaveOn(now, before) && (UserVersion(now) == nonce || UserVersion(now) == UserVersion(before));
+}
+
+// The journal's copy of page 1, found as well as a damaged journal allows (its header's sector
+// and page size may be wrong, its sums too): a page numbered 1 that begins as a database does.
+// What it tells is only whose journal it is. Empty when there is none to be found.
+QByteArray FirstPageCopy(const QByteArray& journal, quint32 filePageSize)
+{
+    static const QByteArray kDatabase("SQLite format 3\0", 16);
+    if (!MagicAt(journal, 0) || journal.size() < kJournalHeader)
+        return {};
+    std::vector<quint32> sectors{Big32(journal, 20)};
+    for (quint32 sector = 32; sector <= 65536; sector *= 2)
+        sectors.push_back(sector);
+    for (const quint32 sector : sectors) {
+        for (const quint32 pageSize : {Big32(journal, 24), filePageSize}) {
+            if (!PowerOfTwoWithin(sector, 32, 65536) || !PowerOfTwoWithin(pageSize, 512, 65536))
+                continue;
+            const qint64 record = qint64(pageSize) + 8;
+            for (qint64 at = sector; at + record <= journal.size(); at += record) {
+                if (Big32(journal, at) == 1 && journal.mid(at + 4, kDatabase.size()) == kDatabase)
+                    return journal.mid(at + 4, pageSize);
+            }
+        }
+    }
+    return {};
+}
+
+// A journal's header as the engine writes it: its 28 bytes, then zeros to the page size or to the
+// end of the sector, whichever comes first, and that repeated to the end of the sector.
+bool HeaderPadded(const QByteArray& journal, qint64 at, quint32 sector, quint32 pageSize)
+{
+    const qint64 block = std::min(sector, pageSize);
+    if (!ZerosAt(journal, at + kJournalHeader, at + block))
+        return false;
+    for (qint64 copy = at + block; copy < at + sector; copy += block)
+        if (std::memcmp(journal.constData() + at, journal.constData() + copy, size_t(block)) != 0)
+            return false;
+    return true;
+}
+
+// Whether a page of the part with the given nonce follows its last counted one: its count was
+// changed, and the engine would leave the pages past it in the file. What may follow a part is the
+// next header, zeros, or what an earlier save left in a journal the engine kept for the next
+// (an open that holds the file keeps its journal, its header cleared): pages whose sums were
+// made with another nonce.
+bool PagePastTheCount(const QByteArray& journal, qint64 at, quint32 nonce, quint32 pagesBefore, quint32 pageSize)
+{
+    if (at + qint64(pageSize) + 8 > journal.size())
+        return false;
+    const quint32 page = Big32(journal, at);
+    return page != 0 && page <= pagesBefore &&
+           PageSum(nonce, journal.constData() + at + 4, pageSize) == Big32(journal, at + 4 + pageSize);
+}
+
 } // namespace
 
 // Reads the journal as the engine plays it back: header after header, each at a sector's start,
-// each with its count of pages; a page past the file's old length is passed over, as the engine
-// passes it. Where the engine would stop early (a page cut short, a sum that does not add up, a
-// page number no page has) the journal is not whole: part of the save would stay in the file.
-CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage)
+// each with its count of pages. Where the engine would stop early or play back what no save
+// wrote (a page cut short, a sum that does not add up, a page number no page has or that no save
+// journals, a header whose fields disagree), the journal is not whole: part of the save would
+// stay in the file.
+CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, qint64 fileSize)
 {
     CutSave save;
-    const auto notOwn = [&save](const QString& why) {
-        save.own = false;
+    // Not whole, or not the file's: whether the file may hold part of the journal's save tells
+    // which (a journal of the file's own save, whose header may already be in the file).
+    // Told generously: a damaged journal whose header's nonce is wrong too is still the file's.
+    const auto refused = [&](const QString& why) {
+        const QByteArray head = fileHeadPage.left(kFileHeader);
+        const QByteArray before = head.size() < kFileHeader ? QByteArray() : FirstPageCopy(journal, PageSizeOf(head));
+        const bool ofThisFile = before.isEmpty() ? head.size() == kFileHeader && MagicAt(journal, 0) &&
+                                                       UserVersion(head) == Big32(journal, 12)
+                                                 : head == before.left(kFileHeader) || OneSaveOn(head, before);
+        save.verdict = ofThisFile ? CutSave::Verdict::Damaged : CutSave::Verdict::Foreign;
         save.why = why;
+        save.pages.clear();
         return save;
     };
-    if (!MagicAt(journal, 0) || journal.size() < 28)
-        return notOwn(QStringLiteral("its header is not whole"));
+    // The engine writes the magic once the pages it heads are safe, and writes the file only
+    // after: a journal without one holds nothing the file lacks, and the engine drops it.
+    if (!MagicAt(journal, 0) || journal.size() < kJournalHeader) {
+        save.why = QStringLiteral("its header is not whole");
+        return save;
+    }
     const quint32 sector = Big32(journal, 20);
     save.pageSize = Big32(journal, 24);
     if (!PowerOfTwoWithin(sector, 32, 65536) || !PowerOfTwoWithin(save.pageSize, 512, 65536))
-        return notOwn(QStringLiteral("its header is damaged"));
-    if (fileHeadPage.size() < 100)
-        return notOwn(QStringLiteral("the file has no header"));
-    const quint32 field = quint32(quint8(fileHeadPage[16])) << 8 | quint8(fileHeadPage[17]);
-    const quint32 filePageSize = field == 1 ? 65536 : field;
+        return refused(QStringLiteral("its header is damaged"));
+    if (fileHeadPage.size() < kFileHeader)
+        return refused(QStringLiteral("the file has no header"));
+    const quint32 filePageSize = PageSizeOf(fileHeadPage);
     if (save.pageSize != filePageSize)
-        return notOwn(QStringLiteral("it was written for pages of %1 bytes, the file's are %2").arg(save.pageSize).arg(filePageSize));
-    if (fileHeadPage.size() < qint64(save.pageSize))
-        return notOwn(QStringLiteral("the file is shorter than a page"));
+        return refused(QStringLiteral("it was written for pages of %1 bytes, the file's are %2").arg(save.pageSize).arg(filePageSize));
     // A journal that names a journal of several files is one the engine may drop unplayed.
     if (journal.size() >= 16 && MagicAt(journal, journal.size() - 8))
-        return notOwn(QStringLiteral("it belongs to a save of several files"));
+        return refused(QStringLiteral("it belongs to a save of several files"));
     save.nonce = Big32(journal, 12);
     save.pagesBefore = Big32(journal, 16);
 
@@ -85,53 +200,67 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage)
     const quint32 lockPage = 0x40000000u / save.pageSize + 1;
     std::set<quint32> seen;
     qint64 at = 0;
+    quint32 nonce = save.nonce;
     for (bool first = true;; first = false) {
         const qint64 header = first ? 0 : (at + sector - 1) / sector * sector;
         if (header + sector > journal.size() || !MagicAt(journal, header))
             break;
-        quint32 count = Big32(journal, header + 8);
-        const quint32 nonce = Big32(journal, header + 12);
+        const quint32 count = Big32(journal, header + 8);
+        nonce = Big32(journal, header + 12);
+        // Every header of a journal is written for the same save: the engine reads the first's
+        // fields only, and a later one that differs was not written by it.
+        if (Big32(journal, header + 16) != save.pagesBefore || Big32(journal, header + 20) != sector ||
+            Big32(journal, header + 24) != save.pageSize || !HeaderPadded(journal, header, sector, save.pageSize))
+            return refused(QStringLiteral("its header is damaged"));
         at = header + sector;
         if (count == 0xffffffffu) {
             // Written without syncing: its length says how many pages it holds, and nothing
             // tells whether they all reached it.
-            return notOwn(QStringLiteral("it was written without being made safe"));
+            return refused(QStringLiteral("it was written without being made safe"));
         }
         for (quint32 n = 0; n < count; ++n, at += record) {
             if (at + record > journal.size())
-                return notOwn(QStringLiteral("it is cut short"));
+                return refused(QStringLiteral("it is cut short"));
             const quint32 page = Big32(journal, at);
-            if (page == 0 || page == lockPage)
-                return notOwn(QStringLiteral("it is damaged"));
-            if (page > save.pagesBefore)
-                continue;
+            // The engine journals no page the file did not have before the save.
+            if (page == 0 || page == lockPage || page > save.pagesBefore)
+                return refused(QStringLiteral("it is damaged"));
             const char* bytes = journal.constData() + at + 4;
             if (PageSum(nonce, bytes, save.pageSize) != Big32(journal, at + 4 + save.pageSize))
-                return notOwn(QStringLiteral("it is damaged"));
+                return refused(QStringLiteral("it is damaged"));
             if (!seen.insert(page).second)
-                return notOwn(QStringLiteral("it holds a page twice"));
+                return refused(QStringLiteral("it holds a page twice"));
             save.pages.emplace_back(page, QByteArray(bytes, save.pageSize));
         }
     }
+    if (PagePastTheCount(journal, at, nonce, save.pagesBefore, save.pageSize))
+        return refused(QStringLiteral("its count of pages leaves pages out"));
     const auto first = std::find_if(save.pages.begin(), save.pages.end(), [](const auto& p) { return p.first == 1; });
     if (first == save.pages.end())
-        return notOwn(QStringLiteral("it holds no copy of the file's header"));
+        return refused(QStringLiteral("it holds no copy of the file's header"));
     const QByteArray& before = first->second;
-    const QByteArray now = fileHeadPage.left(save.pageSize);
-    // Nothing of the save reached the file's header: the file is as the save found it, save for
-    // pages written ahead of it, each of them in the journal. The header, down to the nonce of
-    // the save that wrote it last, is that file's and no other's.
-    if (now == before) {
-        save.own = true;
+    // The file's length before the save, as the journal's header gives it, is what the rollback
+    // cuts the file back or brings it up to: it must be the length the file's header held then
+    // (where that header vouches for it), and every page the file lacks of it must come from the
+    // journal, as the engine journals every page a save cuts off. Else the rollback would grow
+    // the file by pages nothing holds.
+    if (Big32(before, 92) == ChangeCounter(before) && Big32(before, 28) != 0 && Big32(before, 28) != save.pagesBefore)
+        return refused(QStringLiteral("its length before the save, %1 pages, is not the file's header's, %2")
+                           .arg(save.pagesBefore)
+                           .arg(Big32(before, 28)));
+    for (qint64 page = fileSize / save.pageSize + 1; page <= qint64(save.pagesBefore); ++page)
+        if (page != lockPage && !seen.contains(quint32(page)))
+            return refused(QStringLiteral("it would grow the file to %1 pages, holding nothing for page %2")
+                               .arg(save.pagesBefore)
+                               .arg(page));
+    if (!HeaderOfTheSave(fileHeadPage, before, save.nonce)) {
+        save.verdict = CutSave::Verdict::Foreign;
+        save.why = QStringLiteral("it was left by a save of another file, or of another copy of this one");
+        save.pages.clear();
         return save;
     }
-    // The save's header reached the file: its change counter one on, and the nonce of this very
-    // journal in it, which no other save's header holds.
-    if (Big32(now, 24) == Big32(before, 24) + 1 && Big32(now, 60) == save.nonce) {
-        save.own = true;
-        return save;
-    }
-    return notOwn(QStringLiteral("it was left by a save of another file, or of another copy of this one"));
+    save.verdict = CutSave::Verdict::Own;
+    return save;
 }
 
 // The journal's pages back into the file, page 1 last: killed on the way, the file still holds
@@ -170,6 +299,39 @@ int PlayBackCutSave(sqlite3_file* file, const CutSave& save)
     return rc;
 }
 
+int NoteTempWrites(void* writes, int action, const char*, const char*, const char* database, const char*)
+{
+    auto& found = *static_cast<TempWrites*>(writes);
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        (database && std::strcmp(database, "temp") == 0 ? found.temp : found.other) = true;
+        break;
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+        found.temp = true;
+        break;
+    case SQLITE_READ:
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        break;
+    default:
+        found.other = true;
+        break;
+    }
+    return SQLITE_OK;
+}
+
 } // namespace detail
 
 void Database::Impl::markSave(bool opening)
@@ -179,6 +341,7 @@ void Database::Impl::markSave(bool opening)
     if (opening) {
         execRaw("PRAGMA user_version = 0");
         changesAtMark = sqlite3_total_changes64(db);
+        changesTakenBack = 0;
         cookieAtMark = schemaCookie();
     }
     sqlite3_file* journal = nullptr;
@@ -195,15 +358,15 @@ void Database::Impl::endSave()
     // Rows and the schema tell what was stored, and the connection's own temporary schema (a
     // trigger of its own) is written apart from the file.
     const bool onlyTheMark = changesAtMark >= 0 && sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE &&
-                             sqlite3_txn_state(db, "temp") != SQLITE_TXN_WRITE &&
-                             sqlite3_total_changes64(db) == changesAtMark && schemaCookie() == cookieAtMark;
+                             sqlite3_txn_state(db, "temp") != SQLITE_TXN_WRITE && changesSinceMark() == 0 &&
+                             schemaCookie() == cookieAtMark;
     changesAtMark = -1;
     execRaw(onlyTheMark ? "ROLLBACK" : "COMMIT");
 }
 
 bool Database::Impl::opensSave(sqlite3_stmt* st)
 {
-    if (readOnly || sqlite3_stmt_readonly(st) || sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE)
+    if (readOnly || sqlite3_stmt_readonly(st) || sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE || onlyTemp.contains(st))
         return false;
     // A pragma that only reads (the journal's mode) counts as one that may write.
     const char* sql = sqlite3_sql(st);

@@ -7,12 +7,14 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 
 #include <sqlite3.h>
 
 #include <cstring>
+#include <functional>
 
 namespace testsupport {
 
@@ -38,6 +40,7 @@ struct File {
     sqlite3_file base;
     sqlite3_file* real;   // right after this struct
     int flags;
+    const char* name;     // the engine's, valid while the file is open
 };
 
 struct State {
@@ -46,6 +49,8 @@ struct State {
     File* database = nullptr;
     File* journal = nullptr;
     QList<CutState>* cuts = nullptr;
+    // Called before each write to any database file, with that file's name.
+    std::function<void(const char* name, const void* bytes, int count, sqlite3_int64 offset)> beforeWrite;
 };
 
 inline State& Now()
@@ -106,6 +111,8 @@ inline int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o)
     // Each write to the file, and the journal let go (its header cleared) once the save is in.
     if (file == s.database || (file == s.journal && o == 0 && n == 28 && std::memcmp(b, kZeros, 28) == 0))
         TakeNow();
+    if (s.beforeWrite && (file->flags & SQLITE_OPEN_MAIN_DB))
+        s.beforeWrite(file->name, b, n, o);
     return R(f)->pMethods->xWrite(R(f), b, n, o);
 }
 inline int Truncate(sqlite3_file* f, sqlite3_int64 size)
@@ -147,6 +154,7 @@ inline int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags,
     file->base.pMethods = nullptr;
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     file->flags = flags;
+    file->name = name;
     const int rc = s.real->xOpen(s.real, name, file->real, flags, outFlags);
     if (file->real->pMethods) {
         file->base.pMethods = &kMethods;
@@ -193,6 +201,7 @@ public:
     {
         cutsave::State& s = cutsave::Now();
         s.cuts = nullptr;
+        s.beforeWrite = nullptr;
         sqlite3_vfs_unregister(&s.layer);
         sqlite3_vfs_register(s.real, 1);
     }
@@ -206,6 +215,74 @@ public:
 
 private:
     QList<CutState> mCuts;
+};
+
+} // namespace testsupport
+
+namespace testsupport {
+
+// What a power cut leaves when it comes as the engine writes page 1 of the file at path: that page
+// written in part, sector by sector (its first sectors new and the rest as they were, or the other
+// way round), beside the journal as it is then. Taken at every write of page 1 while it lives, one
+// state for each sector boundary of the page; each write's states are labelled with the step set
+// for it.
+class PageOneTearer {
+public:
+    static constexpr int kSector = 512;
+    struct Tear {
+        QString when;
+        CutState state;
+        bool mixed;   // the page is neither the one before nor the one written
+    };
+
+    explicit PageOneTearer(const QString& path) : mPath(QFileInfo(path).absoluteFilePath())
+    {
+        cutsave::Now().beforeWrite = [this](const char* name, const void* bytes, int count, sqlite3_int64 offset) {
+            if (offset == 0 && count > kSector && QFileInfo(QString::fromUtf8(name)).absoluteFilePath() == mPath)
+                tear(QByteArray(static_cast<const char*>(bytes), count));
+        };
+    }
+    ~PageOneTearer() { cutsave::Now().beforeWrite = nullptr; }
+    PageOneTearer(const PageOneTearer&) = delete;
+    PageOneTearer& operator=(const PageOneTearer&) = delete;
+
+    void setStep(const QString& step) { mStep = step; }
+    const QList<Tear>& tears() const { return mTears; }
+
+private:
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void tear(const QByteArray& page)
+    {
+        const QByteArray file = Read(mPath);
+        const QByteArray journal = Read(mPath + QStringLiteral("-journal"));
+        if (journal.isEmpty() || journal.at(0) == 0 || file.size() < page.size())
+            return;   // no journal to roll back: the write is no save's
+        ++mWrites;
+        for (int sector = 1; sector * kSector < page.size(); ++sector) {
+            const qsizetype cut = qsizetype(sector) * kSector;
+            QByteArray headNew = file;
+            headNew.replace(0, cut, page.left(cut));
+            QByteArray tailNew = file;
+            tailNew.replace(cut, page.size() - cut, page.mid(cut));
+            const QString at = QStringLiteral("%1, write %2 of page 1 cut after sector %3: ").arg(mStep).arg(mWrites).arg(sector);
+            const auto mixed = [&](const QByteArray& torn) {
+                return torn.left(page.size()) != file.left(page.size()) && torn.left(page.size()) != page;
+            };
+            mTears.append({at + QStringLiteral("its start written"), {headNew, journal}, mixed(headNew)});
+            mTears.append({at + QStringLiteral("its end written"), {tailNew, journal}, mixed(tailNew)});
+        }
+    }
+
+    QString mPath;
+    QString mStep;
+    int mWrites = 0;
+    QList<Tear> mTears;
+    SaveCutter mLayer;
 };
 
 } // namespace testsupport

@@ -800,16 +800,86 @@ TEST_F(DaoTest, ASaveTiesItsJournalToTheFileAndASaveOfNothingWritesNothing)
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     const QByteArray before = bytes(path);
-    auto db = open();
-    db->Execute("DELETE FROM Items WHERE ItemKey = 999");
-    db->Execute("UPDATE Items SET Body = 'x' WHERE ItemKey = 999");
-    {
-        Transaction nothing(*db);
-        db->Execute("DELETE FROM Pairs");
-        nothing.commit();
+    const struct {
+        const char* name;
+        std::function<void(Database&)> save;
+    } nothings[] = {
+        {"a change of no row",
+         [](Database& db) {
+             db.Execute("DELETE FROM Items WHERE ItemKey = 999");
+             db.Execute("UPDATE Items SET Body = 'x' WHERE ItemKey = 999");
+         }},
+        {"a save of no change",
+         [](Database& db) {
+             Transaction nothing(db);
+             db.Execute("DELETE FROM Pairs");
+             nothing.commit();
+         }},
+        {"writes to the connection's own temporary table",
+         [](Database& db) {
+             db.Execute("CREATE TEMP TABLE Scratch (x)");
+             db.Execute("INSERT INTO Scratch VALUES (1)");
+             Transaction save(db);
+             db.Execute("UPDATE Scratch SET x = 2");
+             save.commit();
+         }},
+        {"a save whose one change was taken back to its savepoint",
+         [](Database& db) {
+             Transaction save(db);
+             {
+                 Transaction takenBack(db);
+                 db.Execute("UPDATE Items SET Body = 'taken back' WHERE ItemKey = 10");
+             }
+             save.commit();
+         }},
+        {"a save whose changes were taken back at two depths",
+         [](Database& db) {
+             Transaction save(db);
+             {
+                 Transaction outer(db);
+                 db.Execute("UPDATE Items SET Body = 'outer' WHERE ItemKey = 10");
+                 {
+                     Transaction inner(db);
+                     db.Execute("UPDATE Items SET Body = 'inner' WHERE ItemKey = 20");
+                     inner.commit();
+                 }
+             }
+             save.commit();
+         }},
+        {"a save whose first change was taken back, and a change of no row",
+         [](Database& db) {
+             Transaction save(db);
+             db.Execute("DELETE FROM Items WHERE ItemKey = 999");
+             {
+                 Transaction takenBack(db);
+                 db.Execute("DELETE FROM Items WHERE ItemKey = 30");
+             }
+             db.Execute("UPDATE Items SET Body = 'x' WHERE ItemKey = 999");
+             save.commit();
+         }},
+    };
+    for (const auto& nothing : nothings) {
+        SCOPED_TRACE(nothing.name);
+        auto db = open();
+        nothing.save(*db);
+        db->Close();
+        EXPECT_EQ(bytes(path), before);
     }
-    db->Close();
-    EXPECT_EQ(bytes(path), before) << "a save of nothing";
+    // A change kept beside one taken back is a save.
+    {
+        auto db = open();
+        Transaction save(*db);
+        db->Execute("UPDATE Items SET Body = 'kept' WHERE ItemKey = 30");
+        {
+            Transaction takenBack(*db);
+            db->Execute("UPDATE Items SET Body = 'taken back' WHERE ItemKey = 10");
+        }
+        save.commit();
+        db->Close();
+        EXPECT_NE(bytes(path), before);
+        EXPECT_EQ(open()->OpenRecordset("SELECT Body FROM Items WHERE ItemKey = 30")->Field("Body").toString(), "kept");
+    }
+    std::unique_ptr<Database> db;
 
     // The journal of a save about to commit, read through the engine's own handle on it.
     struct Held {
