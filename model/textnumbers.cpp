@@ -1,7 +1,5 @@
 #include "model/textnumbers.h"
 
-#include <QStringList>
-
 #include <algorithm>
 #include <cmath>
 
@@ -204,14 +202,30 @@ Typed ReadNumber(const QString& text, const NumberKind& kind)
         t.value = v < kind.min ? kind.min : kind.max;
         t.held = true;
     }
-    if (kind.single && !KeptToTheCent(t.value))
+    if (!KeptInRange(t.value, kind))
         t.reading = Reading::Inexact;
     return t;
 }
 
-bool KeptToTheCent(double value)
+bool KeptInRange(double value, const NumberKind& kind)
 {
-    return std::fabs(grid::DecimalOfSingle(StoredAmount(value)) - value) < 0.005;
+    if (!kind.single)
+        return true;
+    const double kept = KeptAmount(value);
+    return kept >= kind.min && kept <= kind.max;
+}
+
+QString KeptNote(const QString& what, double typed, const std::function<QString(double)>& show, const QString& countedAs)
+{
+    const double kept = KeptAmount(typed);
+    if (show(typed) == show(kept))
+        return QString();
+    const QString start = what + QStringLiteral(" of ") + PlainNumber(typed) + QStringLiteral(" cannot be kept exactly: it is kept");
+    const QString as = QStringLiteral(" as ") + PlainNumber(kept);
+    if (countedAs.isEmpty())
+        return start + as + QStringLiteral(".");
+    return start + (PlainNumber(kept) == countedAs ? QString() : as) + QStringLiteral(", shown and counted as ") + countedAs
+           + QStringLiteral(".");
 }
 
 Typed ReadPercent(const QString& text, const NumberKind& kind, const std::function<QString(int)>& label)
@@ -275,22 +289,14 @@ QString RefusalMessage(const QString& what, const QString& text, const Typed& ty
             return rule();
         return what + QStringLiteral(" cannot be more than ") + PlainNumber(kind.max) + unit + QStringLiteral(".");
     case Reading::Inexact: {
+        // The Single nearest the number reads back beyond the range (999,999,999 acres as
+        // 1,000,000,000): the one beside it within the range is the nearest figure the field takes.
         const float kept = StoredAmount(typed.value);
-        const float other = std::nextafter(kept, grid::DecimalOfSingle(kept) < typed.value ? HUGE_VALF : 0.0f);
-        // Only figures the field takes are offered: near either end of its range one of the two
-        // neighbours lies beyond it (999,999,999 acres lies between 999,999,940 and 1,000,000,000).
-        QStringList offered;
-        for (const float near : {std::min(kept, other), std::max(kept, other)}) {
-            const double decimal = grid::DecimalOfSingle(near);
-            if (decimal >= kind.min && decimal <= kind.max)
-                offered << PlainNumber(decimal);
-        }
+        const float inside = std::nextafter(kept, grid::DecimalOfSingle(kept) > kind.max ? -HUGE_VALF : HUGE_VALF);
+        const double nearest = grid::DecimalOfSingle(inside);
         const QString start = what + QStringLiteral(" of ") + PlainNumber(typed.value) + QStringLiteral(" cannot be kept exactly; ");
-        if (offered.size() == 1)
-            return start + QStringLiteral("the nearest amount that can is ") + offered.front() + QStringLiteral(".");
-        if (offered.size() == 2)
-            return start + QStringLiteral("the nearest amounts that can are ") + offered.front() + QStringLiteral(" and ")
-                   + offered.back() + QStringLiteral(".");
+        if (nearest >= kind.min && nearest <= kind.max)
+            return start + QStringLiteral("the nearest amount that can is ") + PlainNumber(nearest) + QStringLiteral(".");
         return start + QStringLiteral("it must be from ") + PlainNumber(kind.min) + QStringLiteral(" to ")
                + PlainNumber(kind.max) + unit + QStringLiteral(".");
     }

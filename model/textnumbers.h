@@ -56,14 +56,14 @@ struct NumberKind {
     bool whole = false;         // a fraction goes to the nearest whole number, a half to the even one
     bool wholeOnly = false;     // a fraction is refused: the message asks for a whole number, so none is rounded
     bool held = false;          // a number beyond min or max is taken as that end (and shown so)
-    bool single = false;        // kept as a Single: an amount that would not read back to the cent is refused
+    bool single = false;        // kept as a Single: a number is taken as the Single nearest to it (KeptAmount)
     const char* unit = nullptr; // "dollars", "days": named in the message
 };
 
 // Largest dollar amount a field kept as a Single takes; a Currency column holds far more.
 inline constexpr double kMaxAmount = 999999999999.0;
 // A dollar amount (a loss, an entered cost, a daily rate), kept as a Single: from 0 to
-// kMaxAmount and read back to the cent as typed.
+// kMaxAmount, taken as the Single nearest to it.
 inline constexpr NumberKind kAmountKind{.min = 0, .max = kMaxAmount, .single = true, .unit = "dollars"};
 
 enum class Reading {
@@ -73,7 +73,7 @@ enum class Reading {
     NotWhole,    // a fraction where only whole numbers go
     TooSmall,
     TooLarge,
-    Inexact      // the field would keep a different amount (a Single holds 7 digits)
+    Inexact      // kept as a Single, the number would read back beyond the range (999,999,999 acres as 1,000,000,000)
 };
 
 struct Typed {
@@ -92,9 +92,18 @@ Typed ReadNumber(const QString& text, const NumberKind& kind);
 Typed ReadPercent(const QString& text, const NumberKind& kind, const std::function<QString(int)>& label);
 // The amount as a Single keeps it.
 inline float StoredAmount(double value) { return float(value); }
-// Whether an amount kept as a Single reads back to the cent, as every figure shows a Single:
-// 1,234.56 and 6,100,000,000 do, 20,000,001 would read back as 20,000,000.
-bool KeptToTheCent(double value);
+// The amount a field kept as a Single keeps of a number, as every figure shows a Single: the
+// decimal its nearest Single stands for (987,654.32 keeps 987,654.3, 16,777,217 keeps 16,777,216).
+inline double KeptAmount(double value) { return grid::DecimalOfSingle(StoredAmount(value)); }
+// Whether a field of the kind can keep a number of its range: one kept as a Single cannot where
+// the amount it would keep lies beyond the range.
+bool KeptInRange(double value, const NumberKind& kind);
+// What the user is told once a field kept as a Single has taken a typed number: nothing ("")
+// where the field shows the amount kept as it would show the number typed (show: the field's
+// text of an amount, "#,#" whole dollars), else what is kept. countedAs is for a field that
+// shows and counts its amount otherwise than kept (a loss at three significant digits).
+QString KeptNote(const QString& what, double typed, const std::function<QString(double)>& show,
+                 const QString& countedAs = QString());
 // Why a text was refused, naming the field (what: "The daily cost"); "" for a text that is taken.
 QString RefusalMessage(const QString& what, const QString& text, const Typed& typed, const NumberKind& kind);
 // The value as a message writes it: "#,0", or "#,0.00" for a fraction.

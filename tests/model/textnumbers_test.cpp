@@ -132,12 +132,14 @@ TEST(TextNumbers, ATypedNumberIsReadByItsFieldsKind)
         {"12.5", kPercent, Reading::Value, 12.5, false},
         {"1,234.56", kAmountKind, Reading::Value, 1234.56, false},
         {"$20,000,000", kAmountKind, Reading::Value, 20000000, false},
-        {"20,000,001", kAmountKind, Reading::Inexact, 20000001, false},   // a Single keeps 20,000,000
-        {"99999999999", kAmountKind, Reading::Inexact, 99999999999, false},
-        // Kept as the Single 6,099,999,744, which every figure shows as 6,100,000,000: that is
-        // the amount kept, and its binary digits are not.
+        // Taken as the Single nearest to it: 20,000,000, 100,000,000,000.
+        {"20,000,001", kAmountKind, Reading::Value, 20000001, false},
+        {"99999999999", kAmountKind, Reading::Value, 99999999999, false},
         {"6,100,000,000", kAmountKind, Reading::Value, 6100000000, false},
-        {"6,099,999,744", kAmountKind, Reading::Inexact, 6099999744, false},
+        {"6,099,999,744", kAmountKind, Reading::Value, 6099999744, false},
+        // The Single nearest to the field's largest amount reads back as 1,000,000,000,000.
+        {"999,999,999,999", kAmountKind, Reading::Inexact, 999999999999, false},
+        {"999,999,900,000", kAmountKind, Reading::Value, 999999900000, false},
         {"1,000,000,000,000", kAmountKind, Reading::TooLarge, 1e12, false},
         {"-250", kAmountKind, Reading::TooSmall, -250, false},
         {".", kAmountKind, Reading::NotNumber, 0, false},
@@ -212,12 +214,7 @@ TEST(TextNumbers, ARefusedTextIsExplainedInTheFieldsTerms)
     EXPECT_EQ(message("-3", kDays), "The time to contain cannot be below 0 days.");
     EXPECT_EQ(message("abc", kAmountKind),
               "The time to contain must be a number of dollars, such as 12,500; \"abc\" is not.");
-    EXPECT_EQ(message("99999999999", kAmountKind),
-              "The time to contain of 99,999,999,999 cannot be kept exactly; the nearest amounts that can are "
-              "99,999,990,000 and 100,000,000,000.");
-    EXPECT_EQ(message("6,099,999,744", kAmountKind),
-              "The time to contain of 6,099,999,744 cannot be kept exactly; the nearest amounts that can are "
-              "6,099,999,000 and 6,100,000,000.");
+    EXPECT_EQ(message("99999999999", kAmountKind), "") << "taken as the nearest amount kept";
     EXPECT_EQ(message("12", kDays), "");
     // At the top of a range only the neighbour inside it is offered: 999,999,999,999 is kept as
     // the Single that reads 1,000,000,000,000, past the largest amount.
@@ -229,6 +226,41 @@ TEST(TextNumbers, ARefusedTextIsExplainedInTheFieldsTerms)
               "The time to contain of 999,999,999 cannot be kept exactly; the nearest amount that can is 999,999,940.");
     EXPECT_EQ(message("999999970", kAcres),
               "The time to contain of 999,999,970 cannot be kept exactly; the nearest amount that can is 999,999,940.");
+}
+
+// A field kept as a Single takes an amount as the Single nearest to it, and says so only where it
+// would show the amount kept otherwise than the amount typed.
+TEST(TextNumbers, AnAmountKeptAsASingleIsToldOnlyWhereItShowsOtherwise)
+{
+    const auto dollars = [](double v) { return FormatWhole(v, true); };
+    const auto cents = [](double v) { return QString::number(v, 'f', 2); };
+    const struct {
+        double typed;
+        bool inCents;
+        const char* said;
+    } cases[] = {
+        {524288.01, false, ""},
+        {524288.01, true, "The cost of 524,288.01 cannot be kept exactly: it is kept as 524,288."},
+        {987654.32, false, ""},
+        {987654.32, true, "The cost of 987,654.32 cannot be kept exactly: it is kept as 987,654.30."},
+        {16777217, false, "The cost of 16,777,217 cannot be kept exactly: it is kept as 16,777,216."},
+        {99999999.99, false, ""},   // whole dollars show 100,000,000 either way
+        {99999999.99, true, "The cost of 99,999,999.99 cannot be kept exactly: it is kept as 100,000,000."},
+        {6100000000, false, ""},    // the Single 6,099,999,744 stands for 6,100,000,000
+        {1234.56, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.typed) + (c.inCents ? " in cents" : ""));
+        const QString said = c.inCents ? KeptNote("The cost", c.typed, cents) : KeptNote("The cost", c.typed, dollars);
+        EXPECT_EQ(said.toStdString(), c.said);
+    }
+    // A field that shows and counts its amount otherwise than kept names that figure too.
+    EXPECT_EQ(KeptNote("The loss", 12345678901, dollars, "12,300,000,000").toStdString(),
+              "The loss of 12,345,678,901 cannot be kept exactly: it is kept as 12,345,679,000, shown and counted as "
+              "12,300,000,000.");
+    EXPECT_EQ(KeptNote("The loss", 99999999999, dollars, "100,000,000,000").toStdString(),
+              "The loss of 99,999,999,999 cannot be kept exactly: it is kept, shown and counted as 100,000,000,000.");
+    EXPECT_EQ(KeptNote("The loss", 12345678, dollars, "12,300,000"), "");
 }
 
 TEST(SingleTextTest, WritesTheDigitsASingleHolds)

@@ -7,8 +7,17 @@
 #include "support/mainwindow_fixture.h"
 #include "support/shownnote.h"
 
+#include "support/withdialog.h"
+
+#include "core/u11datafile.h"
+#include "model/c36threateneditem.h"
+#include "model/c38srtype.h"
+#include "model/c53outcome.h"
+#include "model/g33fmus.h"
 #include "platform/grid/grid.h"
 #include "shell/a3tolmarforms.h"
+#include "worksheets/common/modaldialog.h"
+#include "worksheets/setup_situation/frm24valuesatrisk.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +25,7 @@
 #include <QLineEdit>
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -337,6 +347,238 @@ TEST_F(TypedNumbers, ANumberOutsideTheFieldsRuleGetsItsMessageOrShowsWhatIsKept)
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(Shown(form, c, row), shown);
         Leave();
+    }
+}
+
+// Every amount kept as a Single takes a typed or pasted amount as the Single nearest to it: without
+// a word where the field shows what was typed, with a note where it would show otherwise (and the
+// field then shows what is kept); only an amount past the field's range, or whose nearest Single
+// reads back past it, is refused, and the amount before stays. Resource rates, kept to the cent,
+// take every amount as typed. Each field takes 5,000, then the amount pasted; the typing ends, the
+// worksheet is left (which stores it), the file read, and the field shown again.
+const std::array<const char*, 4> kAmounts{"524,288.01", "987,654.32", "16,777,217", "99,999,999.99"};
+
+struct AmountEnd {
+    QString said;        // "": nothing
+    QString shown;       // as the field is shown again; kKept: refused, the amount before stays
+    double stored = 0;   // what the file holds
+    bool fits = true;    // whether the cell's editor takes the amount whole
+};
+const AmountEnd kNoFit{{}, {}, 0, false};
+
+struct AmountField {
+    const char* id;       // the worksheet
+    const char* opener;   // the button that opens the field's dialog; nullptr: on the worksheet
+    const char* name;     // the box or grid
+    int col;              // the grid's column; -1 for a box
+    bool plain;           // pasted without thousands separators, as a short cell takes an amount
+    const char* largest;  // the field's largest amount, and one past it
+    const char* past;
+    const char* stored;   // the query of the amount the file holds, ? the key of the object edited
+    int (*key)(QWidget* form, int row);
+    std::array<AmountEnd, 6> ends;   // the four amounts, the largest, the one past it
+};
+
+int FirstOutcome(QWidget* form, int)
+{
+    return form->findChild<grid::Grid*>(QStringLiteral("grdOutcomes"))->rowObject<model::c53Outcome>(1)->ItemKey();
+}
+int FirstFMU(QWidget*, int) { return model::FMUListEntries().value(0).Key; }
+int ShownItem(QWidget* form, int) { return dynamic_cast<worksheets::frm24ValuesAtRisk&>(*form).current()->ItemKey(); }
+int RowType(QWidget* form, int row)
+{
+    return form->findChild<grid::Grid*>(QStringLiteral("grdMasterList"))->rowObject<model::c38SRType>(row)->ItemKey();
+}
+
+// A field of whole dollars to 999,999,999,999 (what: "The estimated cost"), whose refusal says
+// "The amount stays ..." (stays: "amount").
+std::array<AmountEnd, 6> WholeDollarEnds(const QString& what, const QString& stays)
+{
+    const QString stay = QStringLiteral("\r\nThe ") + stays + QStringLiteral(" stays 5,000.");
+    return {{
+        {"", "524,288", 524288},
+        {"", "987,654", 987654.3125},
+        {what + " of 16,777,217 cannot be kept exactly: it is kept as 16,777,216.", "16,777,216", 16777216},
+        {"", "100,000,000", 1e8},
+        {what + " of 999,999,999,999 cannot be kept exactly; the nearest amount that can is 999,999,900,000." + stay,
+         kKept, 5000},
+        {what + " cannot be more than 999,999,999,999 dollars." + stay, kKept, 5000},
+    }};
+}
+
+const char* const kFireSizePast = "The fire size must be a number from 0 to 999,999,999 acres.";
+const char* const kFireSizeTop =
+    "The fire size of 999,999,999 cannot be kept exactly; the nearest amount that can is 999,999,940.\r\n"
+    "The fire size stays 5,000.";
+const char* const kCostPast = "The cost per acre must be a number from 0 to 9,999,999 dollars.";
+const char* const kNVCRange = "The value per acre must be a number from -9,999,999 to 9,999,999.";
+const char* const kSizesStored = "SELECT TopSize FROM SuppressionPerAcreCost WHERE FMZKey = ? AND Sequence = 1";
+const char* const kCostsStored = "SELECT Cost FROM SuppressionPerAcreCost WHERE FMZKey = ? AND Sequence = 1";
+// The size classes' To takes 9 characters, their cost 7: 99999999.99 is typed no further than
+// "99999999.", a cost of 524288.01 no further than "524288.", and one past the largest only as
+// 1e9 and 1e7.
+const std::array<AmountEnd, 6> kSizeEnds{{
+    {"The fire size of 524,288.01 cannot be kept exactly: it is kept as 524,288.", "524,288.00", 524288},
+    {"The fire size of 987,654.32 cannot be kept exactly: it is kept as 987,654.30.", "987,654.30", 987654.3125},
+    {"The fire size of 16,777,217 cannot be kept exactly: it is kept as 16,777,216.", "16,777,216.00", 16777216},
+    kNoFit,
+    {kFireSizeTop, kKept, 5000},
+    {kFireSizePast, kKept, 5000},
+}};
+const std::array<AmountEnd, 6> kCostEnds{{
+    kNoFit,
+    kNoFit,
+    kNoFit,
+    kNoFit,
+    {"", "$9,999,999", 9999999},
+    {kCostPast, kKept, 5000},
+}};
+
+const AmountField kAmountFields[] = {
+    // Costs: the typed estimate, in whole dollars.
+    {"tab56", nullptr, "txtAdjustedCost", -1, false, "999,999,999,999", "1,000,000,000,000",
+     "SELECT AdjustedCost FROM Outcomes WHERE ItemKey = ?", FirstOutcome, WholeDollarEnds("The estimated cost", "amount")},
+    // Its daily rates, in whole dollars.
+    {"tab56", "cmdDaily", "txtControl", -1, false, "999,999,999,999", "1,000,000,000,000",
+     "SELECT DailyControlCost FROM Outcomes WHERE ItemKey = ?", FirstOutcome, WholeDollarEnds("The daily cost", "rate")},
+    // Its cost by fire size, and the Cost / Acre worksheet's table.
+    {"tab56", "cmdSize", "grdCosts", 1, true, "999999999", "1e9", kSizesStored, FirstFMU, kSizeEnds},
+    {"tab56", "cmdSize", "grdCosts", 2, true, "9999999", "1e7", kCostsStored, FirstFMU, kCostEnds},
+    {"tab16", nullptr, "grdCosts", 1, true, "999999999", "1e9", kSizesStored, FirstFMU, kSizeEnds},
+    {"tab16", nullptr, "grdCosts", 2, true, "9999999", "1e7", kCostsStored, FirstFMU, kCostEnds},
+    // NVC values, in cents.
+    {"tab14", nullptr, "grdNVC", 1, false, "9,999,999", "10,000,000",
+     "SELECT FIL1 FROM NVCPerAcre WHERE FMZKey = ? AND ResourceNumber = 1", FirstFMU,
+     {{{"The value per acre of 524,288.01 cannot be kept exactly: it is kept as 524,288.", "524288.00", 524288},
+       {"The value per acre of 987,654.32 cannot be kept exactly: it is kept as 987,654.30.", "987654.30", 987654.3125},
+       {kNVCRange, kKept, 5000},
+       {kNVCRange, kKept, 5000},
+       {"", "9999999.00", 9999999},
+       {kNVCRange, kKept, 5000}}}},
+    // Values at Risk: a loss shown and counted at three significant digits.
+    {"tab24", nullptr, "cboDamage", -1, false, "999,999,999,999", "1,000,000,000,000",
+     "SELECT PotentialLoss FROM ValuesAtRisk WHERE ItemKey = ?", ShownItem,
+     {{{"", "524,000", 524288},
+       {"", "988,000", 987654.3125},
+       {"The expected loss of 16,777,217 cannot be kept exactly: it is kept as 16,777,216, shown and counted as "
+        "16,800,000.",
+        "16,800,000", 16777216},
+       {"", "100,000,000", 1e8},
+       {"The expected loss of 999,999,999,999 cannot be kept exactly; the nearest amount that can is "
+        "999,999,900,000.\r\nThe amount stays 5,000.",
+        kKept, 5000},
+       {"The expected loss cannot be more than 999,999,999,999 dollars.\r\nThe amount stays 5,000.", kKept, 5000}}}},
+    // Resource rates: Currency, kept to the cent as typed.
+    {"tab15", nullptr, "grdMasterList", 4, false, "99,999,999,999.99", "100,000,000,000",
+     "SELECT UnitCost FROM SRTypes WHERE ItemKey = ?", RowType,
+     {{{"", "$524,288.01", 524288.01},
+       {"", "$987,654.32", 987654.32},
+       {"", "$16,777,217.00", 16777217},
+       {"", "$99,999,999.99", 99999999.99},
+       {"", "$99,999,999,999.99", 99999999999.99},
+       {"The cost must be an amount from 0 to 99,999,999,999.99 dollars.", kKept, 5000}}}},
+};
+
+class TypedAmounts : public TypedNumbers {
+protected:
+    // Runs work on the field's worksheet, or on its dialog while that is up.
+    void Within(const AmountField& f, const std::function<void(QWidget*)>& work)
+    {
+        QWidget* form = ShowWorksheet(QString::fromLatin1(f.id));
+        ASSERT_NE(form, nullptr);
+        // A dialog closed leaves no window active.
+        QApplication::setActiveWindow(window.get());
+        if (!f.opener) {
+            work(form);
+            return;
+        }
+        auto* opener = form->findChild<QAbstractButton*>(QString::fromLatin1(f.opener));
+        ASSERT_NE(opener, nullptr);
+        testsupport::WithDialog<worksheets::ModalDialog>(opener, [&](worksheets::ModalDialog& d) {
+            QApplication::setActiveWindow(&d);
+            work(&d);
+        });
+    }
+    static grid::Grid* Grid(QWidget* form, const AmountField& f)
+    {
+        return form->findChild<grid::Grid*>(QString::fromLatin1(f.name));
+    }
+    // What the user sees in the field: the box's text, the cell as its column shows it.
+    static QString Seen(QWidget* form, const AmountField& f, int row)
+    {
+        return f.col < 0 ? Box(form, f)->text() : Grid(form, f)->displayText(row, f.col);
+    }
+    // Pastes the text into the field and ends the typing.
+    static void Put(QWidget* form, const AmountField& f, int row, const QString& text)
+    {
+        const Input input{"", text, Entry::Pasted};
+        if (f.col < 0) {
+            Enter(Box(form, f), input, Qt::Key_Tab);
+            return;
+        }
+        grid::Grid* g = Grid(form, f);
+        g->setCurrentCell(row, f.col);
+        g->editCell();
+        ASSERT_TRUE(g->isEditing());
+        Enter(QApplication::focusWidget(), input, Qt::Key_Return);
+    }
+    double Stored(const AmountField& f, int key)
+    {
+        auto rs = core::gDatabase()->OpenRecordset(QString::fromLatin1(f.stored), {key});
+        return rs->Eof() ? -1 : rs->Field(0).toDouble();
+    }
+};
+
+TEST_F(TypedAmounts, EveryAmountFieldTakesTheNearestAmountItKeepsAndSaysSoWhereItShowsOtherwise)
+{
+    for (const AmountField& f : kAmountFields) {
+        for (size_t i = 0; i < f.ends.size(); ++i) {
+            const AmountEnd& end = f.ends[i];
+            if (!end.fits)
+                continue;
+            QString amount = QString::fromLatin1(i < kAmounts.size() ? kAmounts[i] : i == 4 ? f.largest : f.past);
+            if (f.plain)
+                amount.remove(QLatin1Char(','));
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4, %5")
+                             .arg(f.id, f.opener ? f.opener : "", f.name)
+                             .arg(f.col)
+                             .arg(amount)
+                             .toStdString());
+            int row = 0;
+            int key = 0;
+            QString before;
+            Within(f, [&](QWidget* form) {
+                row = f.col < 0 ? 0 : EditableRow(Grid(form, f), f.col);
+                key = f.key(form, row);
+                Put(form, f, row, f.plain ? QStringLiteral("5000") : QStringLiteral("5,000"));
+                before = Seen(form, f, row);
+                prompter.clear();
+                Put(form, f, row, amount);
+                const bool refused = end.shown == QLatin1String(kKept);
+                if (!end.said.isEmpty()) {
+                    ASSERT_EQ(prompter.messages().size(), 1);
+                    EXPECT_EQ(prompter.messages()[0].text.toStdString(), end.said.toStdString());
+                    EXPECT_EQ(prompter.messages()[0].icon, refused ? ui::Icon::Warning : ui::Icon::Information);
+                } else {
+                    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+                }
+                // As the typing ends: what was entered where nothing is said, else what is kept.
+                const QString seen = Seen(form, f, row);
+                if (refused)
+                    EXPECT_EQ(seen.toStdString(), before.toStdString());
+                else if (!end.said.isEmpty() || f.col >= 0)
+                    EXPECT_EQ(seen.toStdString(), end.shown.toStdString());
+                else
+                    EXPECT_TRUE(seen == amount || seen == end.shown) << seen.toStdString();
+            });
+            Leave();
+            EXPECT_DOUBLE_EQ(Stored(f, key), end.stored);
+            Within(f, [&](QWidget* form) {
+                EXPECT_EQ(Seen(form, f, row).toStdString(),
+                          (end.shown == QLatin1String(kKept) ? before : end.shown).toStdString());
+            });
+            Leave();
+        }
     }
 }
 

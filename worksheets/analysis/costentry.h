@@ -5,8 +5,8 @@
 #include <QString>
 
 // Reading the dollar amounts and counts typed on the cost worksheet and its dialogs. Each
-// reading either gives a value the outcome can keep exactly as typed, or says why not, so
-// the caller can refuse it with a clear message and keep what was there before.
+// reading either gives a value the outcome keeps (an amount as the Single nearest to it), or
+// says why not, so the caller can refuse it with a clear message and keep what was there before.
 namespace worksheets::costentry {
 
 using model::textnum::Reading;

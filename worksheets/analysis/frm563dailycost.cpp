@@ -13,6 +13,7 @@
 #include "worksheets/analysis/formguards.h"
 #include "worksheets/common/boxorder.h"
 #include "worksheets/common/figurepanel.h"
+#include "worksheets/common/numberbox.h"
 #include "worksheets/common/outcomegrids.h"
 #include "worksheets/common/worksheetform.h"
 
@@ -27,7 +28,9 @@ namespace worksheets {
 
 namespace {
 
-QString Whole(auto v) { return grid::FormatNumber(v, QStringLiteral("#,0")); }
+const QString kWholeFormat = QStringLiteral("#,0");
+
+QString Whole(auto v) { return grid::FormatNumber(v, kWholeFormat); }
 
 QLabel* CostLabel(const QString& name, QWidget* parent) { return new FigurePanel(name, 110, parent); }
 
@@ -240,8 +243,16 @@ void frm563DailyCost::CommitRates()
         return;
     const QString text = box->text();
     const costentry::Typed typed = costentry::ReadAmount(text);
-    if (typed.ok())
+    if (typed.ok()) {
+        // Taken as the nearest rate the outcome keeps; where the box would show that rate
+        // otherwise, the user is told and the box shows it.
+        if (typed.reading == costentry::Reading::Value
+            && TellKeptAmount(QStringLiteral("The daily cost"), typed.value, kWholeFormat)) {
+            core::BusyScope busy;
+            box->setText(Whole(box == txtContain ? mCurrent->DailyContainCost() : mCurrent->DailyControlCost()));
+        }
         return;
+    }
     const float kept = mRateBefore;
     if (box == txtContain)
         mCurrent->SetDailyContainCost(kept);

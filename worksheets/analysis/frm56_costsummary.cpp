@@ -19,6 +19,7 @@
 #include "worksheets/analysis/frm563dailycost.h"
 #include "worksheets/common/boxorder.h"
 #include "worksheets/common/figurepanel.h"
+#include "worksheets/common/numberbox.h"
 #include "worksheets/common/outcomegrids.h"
 
 #include <QButtonGroup>
@@ -36,6 +37,9 @@ namespace worksheets {
 namespace {
 
 using core::CostSource;
+
+// The typed amount's box shows whole dollars, 0 as nothing.
+const QString kAmountFormat = QStringLiteral("#,#");
 
 QLabel* FigureLabel(const QString& name, QWidget* parent)
 {
@@ -247,7 +251,7 @@ void frm56_CostSummary::ShowOutcomeCost()
         lblUnknownSource->show();
     }
     ShowFigures();
-    txtAdjustedCost->setText(grid::FormatNumber(mCurrent->AdjustedCost(), QStringLiteral("#,#")));
+    txtAdjustedCost->setText(grid::FormatNumber(mCurrent->AdjustedCost(), kAmountFormat));
     txtCostRationale->setPlainText(mCurrent->CostRationale());
 }
 
@@ -307,14 +311,22 @@ bool frm56_CostSummary::CommitAdjustedCost()
     mAmountTyped = false;
     const QString text = txtAdjustedCost->text();
     const costentry::Typed typed = costentry::ReadAmount(text);
-    if (typed.ok())
+    if (typed.ok()) {
+        // Taken as the nearest amount the outcome keeps, with the method typing chose; where the
+        // box would show that amount otherwise, the user is told and the box shows it.
+        if (typed.reading == costentry::Reading::Value
+            && TellKeptAmount(QStringLiteral("The estimated cost"), typed.value, kAmountFormat)) {
+            core::BusyScope busy;
+            txtAdjustedCost->setText(grid::FormatNumber(mCurrent->AdjustedCost(), kAmountFormat));
+        }
         return true;
+    }
     // The outcome gets back what it had before the typing, its method included.
     mCurrent->SetAdjustedCost(mAmountBefore);
     mCurrent->SetCostSource(mSourceBefore);
     {
         core::BusyScope busy;
-        txtAdjustedCost->setText(grid::FormatNumber(mAmountBefore, QStringLiteral("#,#")));
+        txtAdjustedCost->setText(grid::FormatNumber(mAmountBefore, kAmountFormat));
         if (QAbstractButton* option = mOptions->button(core::StoredValue(mSourceBefore)))
             option->setChecked(true);
         ShowEstimatedCosts();

@@ -164,12 +164,14 @@ void CostSizeGrid::AfterEdit(int row, int col)
         return;
     const QString text = mGrid->text(row, col);
     const double max = col == To ? kMaxTopSize : kMaxCost;
+    const model::textnum::NumberKind kind{.min = 0, .max = max, .single = true, .unit = col == To ? "acres" : "dollars"};
+    const QString what = col == To ? QStringLiteral("The fire size") : QStringLiteral("The cost per acre");
     double typed = 0;
     const bool number = model::textnum::ReadTypedValue(text, 0.0, max, &typed);
-    // Kept as a Single, as an amount box keeps its amount: a figure that would not read back
-    // to the cent is refused with the nearest ones that would.
-    const bool exact = number && model::textnum::KeptToTheCent(typed);
-    SetCellValue(row - 1, col, exact ? model::textnum::StoredAmount(typed) : mBeforeEdit);
+    // Kept as a Single, as every amount is: the nearest one, unless that one reads back beyond
+    // the column's range.
+    const bool kept = number && model::textnum::KeptInRange(typed, kind);
+    SetCellValue(row - 1, col, kept ? model::textnum::StoredAmount(typed) : mBeforeEdit);
     // The value kept is on screen, and the next bracket's From follows it, before any message.
     ShowValue(row, col);
     if (col == To && row < kRowCount - 1)
@@ -179,14 +181,13 @@ void CostSizeGrid::AfterEdit(int row, int col)
         ui::MsgBox(col == To ? QStringLiteral("The fire size must be a number from 0 to 999,999,999 acres.")
                              : QStringLiteral("The cost per acre must be a number from 0 to 9,999,999 dollars."),
                    ui::Buttons::OK, ui::Icon::Warning);
-    } else if (!exact) {
-        const model::textnum::NumberKind kind{.min = 0, .max = max, .single = true,
-                                              .unit = col == To ? "acres" : "dollars"};
+    } else if (!kept) {
         const bool none = col == To && mBeforeEdit <= 0.0f;
-        RefuseTypedNumber(col == To ? QStringLiteral("The fire size") : QStringLiteral("The cost per acre"),
-                          col == To ? QStringLiteral("fire size") : QStringLiteral("cost per acre"), text,
+        RefuseTypedNumber(what, col == To ? QStringLiteral("fire size") : QStringLiteral("cost per acre"), text,
                           {model::textnum::Reading::Inexact, typed}, kind,
                           none ? QString() : model::textnum::PlainNumber(grid::DecimalOfSingle(mBeforeEdit)));
+    } else {
+        TellKeptAmount(what, typed, mGrid->colFormat(col));
     }
 }
 

@@ -18,7 +18,9 @@ namespace worksheets {
 // Typing goes into the table at every change of the editor's text, so figures computed from
 // the table can follow (tableEdited). Escape puts the value from before the edit back; an
 // empty text is 0 (for a To: no top size); a text that is not a number in the column's range
-// is refused with a message when the edit ends and the value from before the edit is kept.
+// is refused with a message when the edit ends and the value from before the edit is kept. A
+// number is kept as the Single nearest to it, the user told what is kept where the cell would
+// show it otherwise.
 // The grid is the caller's; this object belongs to it (create it with new).
 class CostSizeGrid : public QObject {
     Q_OBJECT

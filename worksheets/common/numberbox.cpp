@@ -1,6 +1,7 @@
 #include "worksheets/common/numberbox.h"
 
 #include "core/uimode.h"
+#include "platform/grid/numberformat.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
 
@@ -49,8 +50,10 @@ bool NumberBox::commit()
     const QString text = mBox->text();
     const Typed typed = read(text);
     if (typed.ok()) {
-        // A number held to the range or rounded is shown as it was taken.
-        const QString said = tell ? tell(text, typed) : QString();
+        // A number held to the range, rounded, or kept otherwise than the box would show it is
+        // shown as it was taken.
+        const QString said = mKind.single ? model::textnum::KeptNote(mWhat, typed.value, show, counted ? counted() : QString())
+                                          : QString();
         if (typed.held || typed.rounded || !said.isEmpty())
             setText(show(held()));
         if (!said.isEmpty())
@@ -78,6 +81,16 @@ NumberBox* LabelledPercentBox(QLineEdit* box, QObject* form, const model::textnu
     number->read = [kind, label](const QString& text) { return model::textnum::ReadPercent(text, kind, label); };
     number->show = [label](double v) { return label(int(v)); };
     return number;
+}
+
+bool TellKeptAmount(const QString& what, double typed, const QString& format)
+{
+    const QString note =
+        model::textnum::KeptNote(what, typed, [&format](double v) { return grid::FormatNumber(v, format); });
+    if (note.isEmpty())
+        return false;
+    ui::MsgBox(note, ui::Buttons::OK, ui::Icon::Information);
+    return true;
 }
 
 void RefuseTypedNumber(const QString& what, const QString& stays, const QString& text, const Typed& typed,

@@ -18,7 +18,8 @@ namespace worksheets {
 // another object: commit()) the text is judged: one that is no number of the kind, or one the
 // field cannot keep, is refused with a message naming the field, and the value from before the
 // typing comes back into the model and the box; a number held to the range or rounded shows the
-// value stored. Nothing typed reads as 0.
+// value stored, as does one a field kept as a Single keeps otherwise than the box would show it,
+// the user told what is kept. Nothing typed reads as 0.
 //
 //   auto* days = new NumberBox(txtContain, this, {.max = 9999, .whole = true, .unit = "days"},
 //                              "The time to contain", "time");
@@ -38,9 +39,9 @@ public:
     std::function<void(double)> take;                               // gives it a value and shows what follows
     std::function<QString(double)> show;                            // the box's text for a value: "#,0"
     std::function<model::textnum::Typed(const QString&)> read;      // ReadNumber with the kind
-    // What the user is told of a text taken ("" for nothing), once the typing ends: a field
-    // that takes a figure it cannot keep as typed says what it keeps.
-    std::function<QString(const QString& text, const model::textnum::Typed&)> tell;
+    // For a box kept as a Single that shows and counts its amount otherwise than kept (a loss
+    // at three significant digits): that figure, named when the user is told what is kept.
+    std::function<QString()> counted;
 
     // Judges what was typed since the box was filled or judged last; false when it was refused.
     bool commit();
@@ -67,6 +68,10 @@ inline constexpr model::textnum::NumberKind kWholePercent{.min = 0, .max = 100, 
 // rounded, with its label. The form gives held and take.
 NumberBox* LabelledPercentBox(QLineEdit* box, QObject* form, const model::textnum::NumberKind& kind,
                               const QString& what, const QString& stays, QString (*label)(int));
+
+// Tells the user what a field kept as a Single keeps of a typed amount where the field, which
+// shows amounts in format ("#,#"), would show it otherwise than typed; true when it did.
+bool TellKeptAmount(const QString& what, double typed, const QString& format);
 
 // The message that refuses a typed text, and the value that stays (as the field shows it; an
 // empty field says no more).

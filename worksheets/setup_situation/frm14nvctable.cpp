@@ -4,6 +4,7 @@
 #include "worksheets/common/gridfit.h"
 #include "worksheets/common/itemlist.h"
 #include "worksheets/common/listfills.h"
+#include "worksheets/common/numberbox.h"
 #include "worksheets/common/wrappedlist.h"
 
 #include "core/u14properties.h"
@@ -317,20 +318,21 @@ void frm14NVCTable::grdNVC_AfterEdit(int row, int col)
         model::SetResourceName(row, grdNVC->text(row, 0));
         return;
     }
-    float v = 0.0f;
-    if (ReadValueText(grdNVC->text(row, col), &v)) {
-        mTable->SetNVCCellValue(row, col, v);
-    } else {
-        mTable->SetNVCCellValue(row, col, mValueBeforeEdit);
-        ui::MsgBox(QStringLiteral("The value per acre must be a number from -9,999,999 to 9,999,999."),
-                   ui::Buttons::OK, ui::Icon::Warning);
-    }
+    double typed = 0;
+    const bool number = model::textnum::ReadTypedValue(grdNVC->text(row, col), -kMaxValue, kMaxValue, &typed);
+    mTable->SetNVCCellValue(row, col, number ? model::textnum::StoredAmount(typed) : mValueBeforeEdit);
+    // The value kept, and the totals that add it, are on screen before any message.
     grdNVC->setText(row, col, model::textnum::SingleText(mTable->NVCCellValue(row, col)));
     if (!model::UseNVCGains()) {
         ColourCell(row, col, false);
         mMinusTyped = false;   // the reminder may come again
     }
     ShowAcreImpacts();
+    if (!number)
+        ui::MsgBox(QStringLiteral("The value per acre must be a number from -9,999,999 to 9,999,999."),
+                   ui::Buttons::OK, ui::Icon::Warning);
+    else
+        TellKeptAmount(QStringLiteral("The value per acre"), typed, grdNVC->colFormat(col));
 }
 
 void frm14NVCTable::grdNVC_EditCancelled(int row, int col)

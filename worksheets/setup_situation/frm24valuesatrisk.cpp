@@ -236,27 +236,15 @@ void frm24ValuesAtRisk::BindNumberBoxes()
     mLoss = new NumberBox(mDamage->lineEdit(), this, model::textnum::kAmountKind, QStringLiteral("The expected loss"),
                           QStringLiteral("amount"));
     // The loss is shown and counted at three significant digits, as the file gives it back: a
-    // figure the file cannot keep to the dollar is taken all the same, and the user is told what
-    // is kept, never asked for digits that would not show.
+    // figure the file cannot keep to the dollar is taken as the nearest it can, as every amount
+    // kept as a Single is, the user told the figure shown and counted.
     mLoss->read = [](const QString& text) {
-        model::textnum::Typed typed = model::textnum::ReadNumber(text, model::textnum::kAmountKind);
+        const model::textnum::Typed typed = model::textnum::ReadNumber(text, model::textnum::kAmountKind);
         if (typed.reading == model::textnum::Reading::TooSmall)
             return model::textnum::Typed{model::textnum::Reading::Value, 0, true};
-        if (typed.reading == model::textnum::Reading::Inexact)
-            typed.reading = model::textnum::Reading::Value;
         return typed;
     };
-    mLoss->tell = [this](const QString& text, const model::textnum::Typed& typed) {
-        if (!mCurrent ||
-            model::textnum::ReadNumber(text, model::textnum::kAmountKind).reading != model::textnum::Reading::Inexact)
-            return QString();
-        const QString kept = model::textnum::PlainNumber(grid::DecimalOfSingle(model::textnum::StoredAmount(typed.value)));
-        const QString shown = grid::FormatNumber(mCurrent->PotentialLoss(), kWhole);
-        return QStringLiteral("The expected loss of ") + model::textnum::PlainNumber(typed.value)
-               + QStringLiteral(" cannot be kept exactly: it is kept")
-               + (kept == shown ? QStringLiteral(",") : QStringLiteral(" as ") + kept + QStringLiteral(","))
-               + QStringLiteral(" shown and counted as ") + shown + QStringLiteral(".");
-    };
+    mLoss->counted = [this] { return mCurrent ? grid::FormatNumber(mCurrent->PotentialLoss(), kWhole) : QString(); };
     mLoss->held = [this] { return mCurrent ? mCurrent->PotentialLoss() : 0.0; };
     mLoss->show = [](double v) { return grid::FormatNumber(v, kWhole); };
     mLoss->take = [this](double v) { SetPotentialLoss(v); };

@@ -1,5 +1,6 @@
 #include "cost_fixture.h"
 
+#include "platform/grid/numberformat.h"
 #include "worksheets/analysis/frm563dailycost.h"
 
 #include <QLabel>
@@ -152,8 +153,8 @@ TEST_F(DailyCostTest, HostileRatesAreRefusedAndTheRateBeforeStays)
     Open(1);
     TypeInto(dialog->txtControl, "3,000");
     QTest::keyClick(dialog->txtControl, Qt::Key_Return);
-    for (const char* typed : {"abc", "-5", "1e40", "3,0000", "16,777,217", "nan", "inf", "0x1F", "18o,000",
-                              "\u0663", "99999999999"}) {
+    for (const char* typed : {"abc", "-5", "1e40", "3,0000", "nan", "inf", "0x1F", "18o,000", "\u0663",
+                              "999,999,999,999"}) {
         SCOPED_TRACE(typed);
         prompter.clear();
         TypeInto(dialog->txtControl, QString::fromUtf8(typed));
@@ -164,6 +165,29 @@ TEST_F(DailyCostTest, HostileRatesAreRefusedAndTheRateBeforeStays)
         EXPECT_FLOAT_EQ(Outcome(1)->DailyControlCost(), 3000);
         EXPECT_EQ(dialog->lblControlCost->text(), "9,000");
     }
+    // A rate the outcome keeps otherwise than the box would show it is taken as the nearest it
+    // keeps, and the user told.
+    const struct {
+        const char* typed;
+        float kept;
+        const char* said;
+    } taken[] = {
+        {"16,777,217", 16777216, "The daily cost of 16,777,217 cannot be kept exactly: it is kept as 16,777,216."},
+        {"99999999999", 1e11f, "The daily cost of 99,999,999,999 cannot be kept exactly: it is kept as 100,000,000,000."},
+    };
+    for (const auto& t : taken) {
+        SCOPED_TRACE(t.typed);
+        prompter.clear();
+        TypeInto(dialog->txtControl, QString::fromLatin1(t.typed));
+        QTest::keyClick(dialog->txtControl, Qt::Key_Return);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text.toStdString(), t.said);
+        EXPECT_EQ(prompter.messages()[0].icon, ui::Icon::Information);
+        EXPECT_FLOAT_EQ(Outcome(1)->DailyControlCost(), t.kept);
+        EXPECT_EQ(dialog->txtControl->text(), grid::FormatNumber(t.kept, "#,0"));
+    }
+    TypeInto(dialog->txtControl, "3,000");
+    QTest::keyClick(dialog->txtControl, Qt::Key_Return);
     // Closing straight from a box that holds no rate refuses it too, and stores what is kept.
     prompter.clear();
     TypeInto(dialog->txtControl, "18o,000");

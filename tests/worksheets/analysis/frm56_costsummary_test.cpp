@@ -1,6 +1,7 @@
 #include "cost_fixture.h"
 
 #include "core/costsource.h"
+#include "platform/grid/numberformat.h"
 #include "support/placedform.h"
 #include "worksheets/analysis/frm561costperacre.h"
 #include "worksheets/analysis/frm562sruselist.h"
@@ -136,8 +137,42 @@ TEST_F(CostSummaryTest, TypingAnAmountMakesItTheEstimate)
     EXPECT_EQ(CostCell(1), "0");
 }
 
-// Whatever is typed as the amount, the program keeps running, keeps an amount it can store
-// exactly, and says why it refuses the rest.
+// An outcome estimated by its daily rate gets a typed estimate with cents, the method chosen
+// first or by the typing itself: the box shows whole dollars, so the amount is kept as the
+// nearest the outcome keeps without a word, and the method chosen stays.
+TEST_F(CostSummaryTest, AnAmountWithCentsIsKeptWithTheMethodChosen)
+{
+    BuildWithoutFMUs();
+    for (const bool optionFirst : {true, false}) {
+        SCOPED_TRACE(optionFirst ? "the option chosen, then the amount typed" : "the amount typed, then Tab");
+        Store("A", "CostSource", 4);
+        Store("A", "AdjustedCost", 0);
+        Show();
+        const int a = Key("A. Direct attack", "Target");
+        ASSERT_TRUE(form->optDaily->isChecked());
+        prompter.clear();
+        if (optionFirst)
+            QTest::mouseClick(form->optAdjust, Qt::LeftButton);
+        TypeInto(form->txtAdjustedCost, "987,654.32");
+        QTest::keyClick(form->txtAdjustedCost, optionFirst ? Qt::Key_Return : Qt::Key_Tab);
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+        EXPECT_TRUE(form->optAdjust->isChecked());
+        EXPECT_EQ(form->txtAdjustedCost->text(), "987,654.32");
+        EXPECT_EQ(CostCell(1), "987,654");
+        EXPECT_FLOAT_EQ(form->currentOutcome()->EstimatedCost(), 987654.32f);
+        Keep(form.get(), QStringLiteral("frm56_CostSummary-cents-%1.png").arg(optionFirst ? "option" : "typed"));
+        Revisit();
+        EXPECT_TRUE(form->optAdjust->isChecked());
+        EXPECT_EQ(form->txtAdjustedCost->text(), "987,654");
+        EXPECT_EQ(CostCell(1), "987,654");
+        EXPECT_EQ(Stored(a, "CostSource").toInt(), 8);
+        EXPECT_FLOAT_EQ(Stored(a, "AdjustedCost").toFloat(), 987654.32f);
+    }
+}
+
+// Whatever is typed as the amount, the program keeps running, keeps an amount as the nearest it
+// can store, says what it keeps where the box would show it otherwise, and says why it refuses
+// the rest.
 TEST_F(CostSummaryTest, HostileAmountsAreRefusedAndTheKeptAmountStays)
 {
     BuildWithoutFMUs();
@@ -145,7 +180,7 @@ TEST_F(CostSummaryTest, HostileAmountsAreRefusedAndTheKeptAmountStays)
     struct Case {
         const char* typed;
         double kept;          // the amount afterwards; -1: the one before (5,000)
-        const char* message;  // part of the refusal, "" when accepted
+        const char* message;  // part of the refusal; of an amount taken, what the user is told; "" nothing
     };
     const Case cases[] = {
         {"abc", -1, "must be a number of dollars"},
@@ -154,8 +189,8 @@ TEST_F(CostSummaryTest, HostileAmountsAreRefusedAndTheKeptAmountStays)
         {"-250", -1, "cannot be below 0"},
         {"1e999", -1, "cannot be more than 999,999,999,999"},
         {"5e12", -1, "cannot be more than 999,999,999,999"},
-        {"20,000,001", -1, "the nearest amounts that can are 20,000,000 and 20,000,002"},
-        {"1,000,000.01", -1, "cannot be kept exactly"},
+        {"20,000,001", 20000000, "The estimated cost of 20,000,001 cannot be kept exactly: it is kept as 20,000,000."},
+        {"1,000,000.01", 1000000.01, ""},
         {"\xd9\xa1\xd9\xa2", -1, ""},
         {"$7,500", 7500, ""},
         {"12,500.5", 12500.5, ""},
@@ -175,6 +210,12 @@ TEST_F(CostSummaryTest, HostileAmountsAreRefusedAndTheKeptAmountStays)
         if (QString::fromLatin1(c.message).isEmpty() && c.kept >= 0) {
             EXPECT_TRUE(prompter.messages().isEmpty());
             EXPECT_FLOAT_EQ(amount, float(c.kept));
+        } else if (c.kept >= 0) {
+            EXPECT_FLOAT_EQ(amount, float(c.kept));
+            ASSERT_EQ(prompter.messages().size(), 1);
+            EXPECT_EQ(prompter.messages()[0].text.toStdString(), c.message);
+            EXPECT_EQ(prompter.messages()[0].icon, ui::Icon::Information);
+            EXPECT_EQ(form->txtAdjustedCost->text(), grid::FormatNumber(c.kept, "#,#"));
         } else if (c.kept < 0) {
             EXPECT_FLOAT_EQ(amount, 5000);
             if (*c.message) {

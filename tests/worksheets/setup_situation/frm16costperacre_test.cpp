@@ -151,15 +151,16 @@ TEST_F(CostPerAcreTest, HostileValuesNeverCrashNorStoreGarbage)
         const char* typed;
         int col;
         float stored;
-        bool refused;
+        bool said;   // refused, or taken and the user told what is kept
     };
     const Case cases[] = {
         {"-5", CostSizeGrid::To, 10.0f, true},
         {"1e309", CostSizeGrid::To, 10.0f, true},
         {"abc", CostSizeGrid::To, 10.0f, true},
         {"1,2,3", CostSizeGrid::To, 10.0f, true},
-        // The editor takes 9 characters, and 123,456,789 is no size the file keeps.
-        {"12345678901234567890", CostSizeGrid::To, 10.0f, true},
+        // The editor takes 9 characters, and 123,456,789 is kept as the nearest size the file
+        // keeps, 123,456,790.
+        {"12345678901234567890", CostSizeGrid::To, 123456789.0f, true},
         {"123456780", CostSizeGrid::To, 123456780.0f, false},
         {"", CostSizeGrid::To, 0.0f, false},
         {"-5", CostSizeGrid::Cost, 900.0f, true},
@@ -172,7 +173,7 @@ TEST_F(CostPerAcreTest, HostileValuesNeverCrashNorStoreGarbage)
         Show();
         prompter.clear();
         Type(g(), 2, c.col, c.typed);
-        EXPECT_EQ(prompter.messages().size(), c.refused ? 1 : 0);
+        EXPECT_EQ(prompter.messages().size(), c.said ? 1 : 0);
         Revisit();
         const auto stored = Stored(0, 1);
         EXPECT_FLOAT_EQ(c.col == CostSizeGrid::To ? stored.first : stored.second, c.stored);
@@ -183,47 +184,53 @@ TEST_F(CostPerAcreTest, HostileValuesNeverCrashNorStoreGarbage)
     }
 }
 
-// A size or cost the file cannot keep as typed is refused as the amount boxes refuse one, with
-// the nearest figures it can keep; the value before stays, and is on screen under the message.
-TEST_F(CostPerAcreTest, AFigureTheFileCannotKeepIsRefusedWithTheNearestThatCan)
+// A size the file cannot keep as typed is taken as the nearest it keeps, as every amount is, the
+// user told what is kept; one whose nearest lies beyond the column's range is refused with the
+// nearest the column takes, and the value before stays. The value kept is on screen under the
+// message.
+TEST_F(CostPerAcreTest, AFigureTheFileCannotKeepIsTakenAsTheNearestItKeepsOrRefusedPastTheRange)
 {
     ui::ScriptedPrompter watching;
     // The size classes' last To, which has no size yet, and the first, which has 10.
     const struct {
         int row;
-        int col;
         const char* typed;
         const char* said;
-        const char* shown;   // before the message is answered, and after
+        ui::Icon icon;
+        float stored;   // 0: the value before stays
     } cases[] = {
-        {10, CostSizeGrid::To, "987654321",
-         "The fire size of 987,654,321 cannot be kept exactly; the nearest amounts that can are 987,654,300 and "
-         "987,654,340.",
-         ""},
-        {2, CostSizeGrid::To, "987654321",
-         "The fire size of 987,654,321 cannot be kept exactly; the nearest amounts that can are 987,654,300 and "
-         "987,654,340.\r\nThe fire size stays 10.",
-         "10"},
+        {10, "987654321", "The fire size of 987,654,321 cannot be kept exactly: it is kept as 987,654,340.",
+         ui::Icon::Information, 987654321.0f},
+        {2, "987654321", "The fire size of 987,654,321 cannot be kept exactly: it is kept as 987,654,340.",
+         ui::Icon::Information, 987654321.0f},
         // The field's own top: of the Singles either side only the lower is a size it takes.
-        {10, CostSizeGrid::To, "999999999",
-         "The fire size of 999,999,999 cannot be kept exactly; the nearest amount that can is 999,999,940.", ""},
+        {10, "999999999",
+         "The fire size of 999,999,999 cannot be kept exactly; the nearest amount that can is 999,999,940.",
+         ui::Icon::Warning, 0},
+        {2, "999999999",
+         "The fire size of 999,999,999 cannot be kept exactly; the nearest amount that can is 999,999,940.\r\n"
+         "The fire size stays 10.",
+         ui::Icon::Warning, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::to_string(c.row) + " " + c.typed);
         Show();
-        const float before = c.col == CostSizeGrid::To ? Stored(0, c.row - 1).first : Stored(0, c.row - 1).second;
+        const float before = Stored(0, c.row - 1).first;
+        const float kept = c.stored != 0 ? c.stored : before;
         QString onScreen;
-        watching.whileAsked([&] { onScreen = g().text(c.row, c.col); });
+        watching.whileAsked([&] { onScreen = g().text(c.row, CostSizeGrid::To); });
         watching.clear();
-        Type(g(), c.row, c.col, c.typed);
+        Type(g(), c.row, CostSizeGrid::To, c.typed);
         ASSERT_EQ(watching.messages().size(), 1);
         EXPECT_EQ(watching.messages()[0].text.toStdString(), c.said);
-        EXPECT_EQ(watching.messages()[0].icon, ui::Icon::Warning);
-        EXPECT_EQ(g().value(c.row, c.col), QString::fromLatin1(c.shown).toDouble());
-        EXPECT_EQ(onScreen, g().text(c.row, c.col));
+        EXPECT_EQ(watching.messages()[0].icon, c.icon);
+        EXPECT_FLOAT_EQ(float(g().value(c.row, CostSizeGrid::To)), kept);
+        EXPECT_EQ(onScreen, g().text(c.row, CostSizeGrid::To));
         Revisit();
-        const auto stored = Stored(0, c.row - 1);
-        EXPECT_FLOAT_EQ(c.col == CostSizeGrid::To ? stored.first : stored.second, before);
+        EXPECT_FLOAT_EQ(Stored(0, c.row - 1).first, kept);
+        // Back to the table as it was.
+        Type(g(), c.row, CostSizeGrid::To, c.row == 2 ? "10" : "");
+        form->SaveChanges();
     }
 }
 
