@@ -1,6 +1,7 @@
 // A full disk under the data file: opening it says so and leaves it closed and unlocked, and
 // closing the program with edits the file could not take keeps the program open until they
-// are stored, kept in a copy elsewhere, or given up by the user.
+// are stored, kept in a copy elsewhere, or given up by the user; a save that fails for another
+// cause says so, and no full disk.
 
 #include "shellfixture.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <memory>
 #include <optional>
 
 using namespace shelltest;
@@ -99,6 +101,42 @@ TEST_F(FullDiskTest, ClosingWithEditsTheFullDiskCannotTakeKeepsTheProgramOpen)
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(prompter.messages().isEmpty());
     EXPECT_FALSE(core::gFileOpen());
+    EXPECT_EQ(StoredProperty(path, "OverheadTeam"), "Type 2");
+}
+
+// A save the file itself refuses (a key it holds already) is told as what it is: freeing space on
+// a disk that has room would not help, nor would a copy of the file. The user stays with the
+// edits unless they choose to lose them, and once the edit is one the file takes, the close
+// stores it.
+TEST_F(FullDiskTest, ClosingWithEditsTheFileRefusesTellsWhyAndBlamesNoDisk)
+{
+    const QString path = startWithFile();
+    window->mnuSection_Click(4);
+    window->mnuTab_Click(3);
+    const auto property = std::make_shared<QString>(QStringLiteral("DataFormatID"));
+    form()->onSave = [property] {
+        core::gDatabase()->Execute(QStringLiteral("INSERT INTO Properties (Property, Value) VALUES (?, 'Type 2')"), {*property});
+    };
+    prompter.clear();
+    prompter.answer(ui::Answer::No);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(core::gFileOpen());
+    EXPECT_EQ(id(), QStringLiteral("tab43")) << "the worksheet stays, with its edits";
+    ASSERT_EQ(prompter.messages().size(), 1);
+    const ui::Message& question = prompter.messages()[0];
+    EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(question.defaultButton, ui::Answer::No);
+    EXPECT_TRUE(question.text.startsWith("The changes on this worksheet could not be saved:\r\n")) << question.text.toStdString();
+    EXPECT_TRUE(question.text.contains("UNIQUE constraint failed: Properties.Property")) << question.text.toStdString();
+    EXPECT_TRUE(question.text.endsWith("\r\n\r\nThe file refuses them as they are: change them on the worksheet and "
+                                       "close again.\r\nClose anyway and lose these changes?"))
+        << question.text.toStdString();
+    EXPECT_FALSE(question.text.contains("space")) << question.text.toStdString();
+
+    *property = QStringLiteral("OverheadTeam");
+    prompter.clear();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(prompter.messages().isEmpty());
     EXPECT_EQ(StoredProperty(path, "OverheadTeam"), "Type 2");
 }
 
