@@ -50,6 +50,35 @@ protected:
         return path;
     }
 
+    // Closes the program with edits its last save could not store: it stays open, on the
+    // worksheet with the edits, and asks once whether to lose them. The question's text.
+    QString closeKeepsThem()
+    {
+        prompter.answer(ui::Answer::No);
+        EXPECT_FALSE(window->close());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(core::gFileOpen());
+        EXPECT_EQ(id(), QStringLiteral("tab43")) << "the worksheet stays, with its edits";
+        EXPECT_EQ(prompter.messages().size(), 1);
+        if (prompter.messages().isEmpty())
+            return {};
+        const ui::Message& question = prompter.messages()[0];
+        EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(question.defaultButton, ui::Answer::No);
+        EXPECT_TRUE(question.text.startsWith("The changes on this worksheet could not be saved:\r\n")) << question.text.toStdString();
+        EXPECT_TRUE(question.text.endsWith("\r\nClose anyway and lose these changes?")) << question.text.toStdString();
+        return question.text;
+    }
+    // Once the edits can be stored, the next close stores them and ends the program without a word.
+    void closeStoresThem(const QString& path)
+    {
+        prompter.clear();
+        EXPECT_TRUE(window->close());
+        EXPECT_TRUE(prompter.messages().isEmpty());
+        EXPECT_FALSE(core::gFileOpen());
+        EXPECT_EQ(StoredProperty(path, "OverheadTeam"), "Type 2");
+    }
+
     // Closed before the disk goes (TearDown), the disk after.
     std::optional<testsupport::FullDisk> disk;
 };
@@ -82,26 +111,15 @@ TEST_F(FullDiskTest, ClosingWithEditsTheFullDiskCannotTakeKeepsTheProgramOpen)
 {
     const QString path = startOnDisk();
     disk->fill();
-    prompter.answer(ui::Answer::No);
-    EXPECT_FALSE(window->close());
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(core::gFileOpen());
-    EXPECT_EQ(id(), QStringLiteral("tab43")) << "the worksheet stays, with its edits";
-    ASSERT_EQ(prompter.messages().size(), 1);
-    const ui::Message& question = prompter.messages()[0];
-    EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
-    EXPECT_EQ(question.defaultButton, ui::Answer::No);
-    EXPECT_TRUE(question.text.startsWith("The changes on this worksheet could not be saved:\r\n")) << question.text.toStdString();
-    EXPECT_TRUE(question.text.contains(kDiskFull));
-    EXPECT_TRUE(question.text.endsWith("Close anyway and lose these changes?"));
+    const QString question = closeKeepsThem();
+    EXPECT_TRUE(question.contains(kDiskFull));
+    EXPECT_TRUE(question.contains("\r\n\r\nFree some space on the disk and close again, or keep them in another file "
+                                  "with File, Save As.\r\n"))
+        << question.toStdString();
 
-    // Space freed: the next close stores the edits and ends the program without a word.
+    // Space freed: the next close stores the edits.
     disk->empty();
-    prompter.clear();
-    EXPECT_TRUE(window->close());
-    EXPECT_TRUE(prompter.messages().isEmpty());
-    EXPECT_FALSE(core::gFileOpen());
-    EXPECT_EQ(StoredProperty(path, "OverheadTeam"), "Type 2");
+    closeStoresThem(path);
 }
 
 // A save the file itself refuses (a key it holds already) is told as what it is: freeing space on
@@ -118,26 +136,16 @@ TEST_F(FullDiskTest, ClosingWithEditsTheFileRefusesTellsWhyAndBlamesNoDisk)
         core::gDatabase()->Execute(QStringLiteral("INSERT INTO Properties (Property, Value) VALUES (?, 'Type 2')"), {*property});
     };
     prompter.clear();
-    prompter.answer(ui::Answer::No);
-    EXPECT_FALSE(window->close());
-    EXPECT_TRUE(core::gFileOpen());
-    EXPECT_EQ(id(), QStringLiteral("tab43")) << "the worksheet stays, with its edits";
-    ASSERT_EQ(prompter.messages().size(), 1);
-    const ui::Message& question = prompter.messages()[0];
-    EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
-    EXPECT_EQ(question.defaultButton, ui::Answer::No);
-    EXPECT_TRUE(question.text.startsWith("The changes on this worksheet could not be saved:\r\n")) << question.text.toStdString();
-    EXPECT_TRUE(question.text.contains("UNIQUE constraint failed: Properties.Property")) << question.text.toStdString();
-    EXPECT_TRUE(question.text.endsWith("\r\n\r\nThe file refuses them as they are: change them on the worksheet and "
-                                       "close again.\r\nClose anyway and lose these changes?"))
-        << question.text.toStdString();
-    EXPECT_FALSE(question.text.contains("space")) << question.text.toStdString();
+    const QString question = closeKeepsThem();
+    EXPECT_TRUE(question.contains("UNIQUE constraint failed: Properties.Property")) << question.toStdString();
+    EXPECT_TRUE(question.contains("\r\n\r\nThe file refuses them as they are: change them on the worksheet and close "
+                                  "again.\r\n"))
+        << question.toStdString();
+    EXPECT_FALSE(question.contains("space")) << question.toStdString();
 
+    // The edit made one the file takes: the next close stores it.
     *property = QStringLiteral("OverheadTeam");
-    prompter.clear();
-    EXPECT_TRUE(window->close());
-    EXPECT_TRUE(prompter.messages().isEmpty());
-    EXPECT_EQ(StoredProperty(path, "OverheadTeam"), "Type 2");
+    closeStoresThem(path);
 }
 
 TEST_F(FullDiskTest, TheUserMayCloseAndLoseTheEdits)

@@ -8,7 +8,6 @@
 #include "shell/frm01start.h"
 #include "support/fixturefiles.h"
 #include "support/jetfixtures.h"
-#include "upgrade/upgrader.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -115,19 +114,8 @@ QString Refusal(const char* found)
         .arg(QString::fromUtf8(found));
 }
 
-class HostileSchema : public ShellTest {
+class HostileSchema : public UpgradingShellTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        upgrade::Install();
-    }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        core::SetUpgrader(nullptr);
-    }
-
     // The program as a user finds it after the file was refused: no file, the start page.
     void expectStartPage()
     {
@@ -194,8 +182,7 @@ TEST_F(HostileSchema, AConvertedCopyChangedSinceIsNeverTakenUp)
         QDir(dir.filePath("jet")).removeRecursively();
         ASSERT_TRUE(QDir(dir.path()).mkdir("jet"));
         const QString jet = jettest::Write(dir.filePath("jet/Smith Fire.tlm"), jettest::Fixture("format-4.00.00.tlm"));
-        prompter.answer(ui::Answer::OK);
-        prompter.answer(ui::Answer::Yes);
+        agreeToUpgrade();
         window->Startup(jet);
         ASSERT_TRUE(core::gFileOpen());
         const QString copy = dir.filePath("jet/Smith Fire (converted).tlm");
@@ -207,8 +194,7 @@ TEST_F(HostileSchema, AConvertedCopyChangedSinceIsNeverTakenUp)
         Apply(copy, c.change);
         const QByteArray before = FileBytes(copy);
         prompter.clear();
-        prompter.answer(ui::Answer::OK);
-        prompter.answer(ui::Answer::Yes);
+        agreeToUpgrade();
         window->Startup(jet);
         EXPECT_EQ(FileBytes(copy), before);
         if (c.computed) {
