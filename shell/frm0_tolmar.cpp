@@ -4,6 +4,7 @@
 #include "core/u13folders.h"
 #include "core/u21display.h"
 #include "core/u91trace.h"
+#include "platform/dao/dao.h"
 #include "platform/grid/grid.h"
 #include "platform/tabs/indextab.h"
 #include "platform/ui/guard.h"
@@ -52,16 +53,39 @@ protected:
     }
 };
 
-// Edits that the last save could not store (the disk is full) would go with the program: the
-// user is told what failed and stays, unless they choose to lose them. True: close all the same.
+// The data engine's error, only as the exception a save threw: nothing here reads the file.
+using SaveError = dao::Error;
+
+// What a user can do about edits the last save could not store, by why it failed: only a full
+// disk is helped by freeing space on it, and a change the file refuses is refused in a copy too.
+QString WhatToDoAboutUnsavedEdits()
+{
+    SaveError::Kind kind = SaveError::Kind::Generic;
+    try {
+        throw;
+    } catch (const SaveError& e) {
+        kind = e.kind();
+    } catch (...) {
+    }
+    switch (kind) {
+    case SaveError::Kind::DiskFull:
+        return QStringLiteral("Free some space on the disk and close again, or keep them in another file with File, "
+                              "Save As.");
+    case SaveError::Kind::Constraint:
+        return QStringLiteral("The file refuses them as they are: change them on the worksheet and close again.");
+    default:
+        return QStringLiteral("Keep them in another file with File, Save As, and close again.");
+    }
+}
+
+// Edits that the last save could not store would go with the program: the user is told what
+// failed and stays, unless they choose to lose them. True: close all the same.
 bool CloseWithoutSaving()
 {
     const QString why = ui::CurrentExceptionText();
     core::TraceError(QStringLiteral("Error in shutdown ") + why);
     return ui::MsgBox(ui::Lines({QStringLiteral("The changes on this worksheet could not be saved:"), why, QString(),
-                                 QStringLiteral("Free some space on the disk and close again, or keep them in another "
-                                                "file with File, Save As."),
-                                 QStringLiteral("Close anyway and lose these changes?")}),
+                                 WhatToDoAboutUnsavedEdits(), QStringLiteral("Close anyway and lose these changes?")}),
                       ui::Buttons::YesNo, ui::Icon::Warning, ui::Answer::No) == ui::Answer::Yes;
 }
 

@@ -114,7 +114,9 @@ struct OpenOptions {
     bool checkEveryPage = true;
     // The schema of the files the caller makes. A file whose schema is exactly this one, entry
     // for entry in any order, holds nothing of its own that could run or hide a row id, and is
-    // not asked for each table's fields; any other file is.
+    // not asked for each table's fields; any other file is. Its tables are the ones the caller
+    // writes: in those (in every table when none is given; in none for a read-only open) no rule
+    // of the file's own may turn a write away or compute what it stores.
     std::span<const SchemaEntry> ownSchema = {};
     // What a file must be, besides sound, once a journal found beside it (what a save cut short
     // leaves) is rolled back into it; none: sound is enough.
@@ -147,7 +149,11 @@ public:
     // The check reads the schema, so a text file or a truncated database fails here, not later.
     // No statement stored in the file ever runs: triggers and views are switched off, and a file
     // that holds any (or a virtual table, or a table without the row ids the cursors go by) is
-    // refused with Kind::Foreign, as is one holding a value longer than kLongestValue.
+    // refused with Kind::Foreign, as is one holding a value longer than kLongestValue. So is one
+    // holding what the engine would compute (a check, an index on an expression or on some rows
+    // only), and one whose tables the caller writes hold a rule that turns a write away or
+    // computes what it stores (an empty field refused outside the key, twins refused beyond the
+    // key, a foreign key, a collation, a computed default, a conflict clause, a strict table).
     static std::unique_ptr<Database> Open(const QString& path, OpenOptions options = {});
     // Creates an empty database (used by the template builder and by test fixtures).
     static std::unique_ptr<Database> Create(const QString& path);

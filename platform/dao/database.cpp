@@ -641,7 +641,7 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
         // own schema, recognised whole, is spared it.
         if (!options.ownSchema.empty() && schemaIs(d.db, options.ownSchema))
             d.ownSchemaAt = d.schemaCookie();
-        else if (const QString foreign = foreignSchema(d.db); !foreign.isEmpty())
+        else if (const QString foreign = foreignSchema(d.db, options); !foreign.isEmpty())
             throw Error(Error::Kind::Foreign, foreign);
         if (options.checkEveryPage || shape.shape == Shape::Unvouched) {
             db->CheckEveryPage();

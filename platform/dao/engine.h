@@ -62,9 +62,10 @@ void bind(sqlite3_stmt* st, int i, const QVariant& v);
 // when the engine cannot.
 void harden(sqlite3* db);
 // What the file holds that no file of this program does (a trigger, a view, a virtual table, a
-// table without row ids, a field that hides the row id or is computed), as a sentence for the
-// user; empty when nothing.
-QString foreignSchema(sqlite3* db);
+// table without row ids, a field that hides the row id or is computed, a rule of its own that
+// the engine would compute or turn the program's writes away by), as a sentence for the user;
+// empty when nothing. The open's options tell which tables the program writes.
+QString foreignSchema(sqlite3* db, const OpenOptions& options);
 // Whether the file's schema is exactly the given one (OpenOptions::ownSchema).
 bool schemaIs(sqlite3* db, std::span<const SchemaEntry> schema);
 // The first value longer than kLongestValue, or the first that a number field cannot hold, as a

@@ -1,7 +1,8 @@
 // What a file is checked for before anything reads its rows: that nothing it stores runs, that
 // no value in it is too long to read, and that every number field holds a number of its type.
+// What its tables add to the program's own is read in schemarules.cpp.
 
-#include "platform/dao/engine.h"
+#include "platform/dao/schemaread.h"
 
 #include <QLocale>
 
@@ -13,13 +14,6 @@
 namespace dao {
 namespace detail {
 
-namespace {
-
-struct StatementDeleter {
-    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
 Statement prepared(sqlite3* db, const QString& sql)
 {
     sqlite3_stmt* st = nullptr;
@@ -30,12 +24,11 @@ Statement prepared(sqlite3* db, const QString& sql)
     return statement;
 }
 
-QString text(sqlite3_stmt* st, int col)
+QString columnText(sqlite3_stmt* st, int col)
 {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col));
 }
 
-// A name from the file as a message shows it: on one line, and short.
 QString shown(const QString& name)
 {
     constexpr int kLongest = 60;
@@ -43,7 +36,6 @@ QString shown(const QString& name)
     return line.size() <= kLongest ? line : line.left(kLongest - 1) + QChar(0x2026);
 }
 
-// Steps a statement to its next row; false past the last.
 bool nextRow(sqlite3* db, sqlite3_stmt* st, const QString& context)
 {
     const int rc = sqlite3_step(st);
@@ -59,11 +51,9 @@ QStringList userTables(sqlite3* db)
                                        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     Statement st = prepared(db, sql);
     while (nextRow(db, st.get(), sql))
-        tables << text(st.get(), 0);
+        tables << columnText(st.get(), 0);
     return tables;
 }
-
-} // namespace
 
 void harden(sqlite3* db)
 {
@@ -81,16 +71,16 @@ void harden(sqlite3* db)
     }
 }
 
-QString foreignSchema(sqlite3* db)
+QString foreignSchema(sqlite3* db, const OpenOptions& options)
 {
     const QString what = QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('trigger', 'view')");
     Statement st = prepared(db, what);
     if (nextRow(db, st.get(), what)) {
-        const QString name = shown(text(st.get(), 1));
-        return text(st.get(), 0) == QLatin1String("trigger")
+        const QString name = shown(columnText(st.get(), 1));
+        return columnText(st.get(), 0) == QLatin1String("trigger")
                    ? QStringLiteral("It holds a trigger (\"%1\" on %2): statements of its own, which no file of this "
                                     "program holds.")
-                         .arg(name, shown(text(st.get(), 2)))
+                         .arg(name, shown(columnText(st.get(), 2)))
                    : QStringLiteral("It holds a view (\"%1\"): statements of its own, which no file of this program holds.")
                          .arg(name);
     }
@@ -99,8 +89,8 @@ QString foreignSchema(sqlite3* db)
                                           "AND type <> 'shadow' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     st = prepared(db, tables);
     while (nextRow(db, st.get(), tables)) {
-        const QString table = text(st.get(), 0);
-        const QString type = text(st.get(), 1);
+        const QString table = columnText(st.get(), 0);
+        const QString type = columnText(st.get(), 1);
         if (type != QLatin1String("table"))
             return QStringLiteral("It holds a %1 table (\"%2\"), which no file of this program holds.").arg(type, shown(table));
         if (sqlite3_column_int(st.get(), 2) != 0)
@@ -119,14 +109,14 @@ QString foreignSchema(sqlite3* db)
         if (!nextRow(db, st.get(), fields))
             continue;
         const QString table = shown(name);
-        const QString field = shown(text(st.get(), 0));
+        const QString field = shown(columnText(st.get(), 0));
         return sqlite3_column_int(st.get(), 1) != 0
                    ? QStringLiteral("Its field %1.%2 is computed by statements of its own, which no file of this "
                                     "program holds.")
                          .arg(table, field)
                    : QStringLiteral("Its table %1 has a field named %2, which no file of this program has.").arg(table, field);
     }
-    return {};
+    return foreignRule(db, options);
 }
 
 bool schemaIs(sqlite3* db, std::span<const SchemaEntry> schema)
@@ -176,7 +166,7 @@ QString oversizedValueIn(sqlite3* db, const QString& table)
         const QByteArray name = table.toUtf8();
         sqlite3_bind_text(st.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
         while (nextRow(db, st.get(), info))
-            columns << text(st.get(), 0);
+            columns << columnText(st.get(), 0);
     }
     if (columns.isEmpty())
         return {};
@@ -226,7 +216,7 @@ QString describeStored(sqlite3* db, const QString& table, const QString& column,
         const QByteArray name = table.toUtf8();
         sqlite3_bind_text(st.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
         while (nextRow(db, st.get(), info))
-            key << text(st.get(), 0);
+            key << columnText(st.get(), 0);
     }
     QStringList selected{quoted(column)};
     for (const QString& field : key)
@@ -249,7 +239,7 @@ QString describeStored(sqlite3* db, const QString& table, const QString& column,
             return QString::number(number, 'g', QLocale::FloatingPointShortest);
         }
         case SQLITE_TEXT:
-            return (key ? QStringLiteral("\"%1\"") : QStringLiteral("the text \"%1\"")).arg(shown(text(st.get(), col)));
+            return (key ? QStringLiteral("\"%1\"") : QStringLiteral("the text \"%1\"")).arg(shown(columnText(st.get(), col)));
         default: return QStringLiteral("%L1 bytes of binary data").arg(sqlite3_column_bytes(st.get(), col));
         }
     };

@@ -150,6 +150,16 @@ TEST_F(PrepFileTest, AHostilePrepFileIsRefusedWithTheReasonOrReadCut)
          "It holds a trigger (\"wipe\" on Properties): statements of its own, which no file of this program holds."},
         {"view.fcd", "CREATE VIEW Goals AS SELECT * FROM ManagementGoals",
          "It holds a view (\"Goals\"): statements of its own, which no file of this program holds."},
+        // What the engine works out at every check of the file, though the program never writes it.
+        {"check.fcd", "CREATE TABLE Notes (N LONG INTEGER, CHECK (length(zeroblob(100000000)) > N))",
+         "Its table Notes has a rule of its own on what it stores (CHECK (length(zeroblob(100000000)) > N)), which no "
+         "file of this program has."},
+        {"expression.fcd", "CREATE INDEX Bulk ON NVCPerAcre (length(zeroblob(100000000)))",
+         "It holds an index (\"Bulk\" on NVCPerAcre) computed by statements of its own, which no file of this program "
+         "holds."},
+        {"some rows.fcd", "CREATE INDEX Dear ON SRMasterList (Cost) WHERE Cost > 1000",
+         "It holds an index (\"Dear\" on SRMasterList) of only the rows a rule of its own picks, which no file of this "
+         "program holds."},
         {"huge area.fcd", "UPDATE ManagementGoals SET ManagementArea = zeroblob(5000000) WHERE \"Key\" = 1",
          "Its field ManagementGoals.ManagementArea holds a value of 5,000,000 bytes; no field of this program's files "
          "holds more than 524,288."},

@@ -1,6 +1,7 @@
 // A full disk under the data file: opening it says so and leaves it closed and unlocked, and
 // closing the program with edits the file could not take keeps the program open until they
-// are stored, kept in a copy elsewhere, or given up by the user.
+// are stored, kept in a copy elsewhere, or given up by the user; a save that fails for another
+// cause says so, and no full disk.
 
 #include "shellfixture.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <memory>
 #include <optional>
 
 using namespace shelltest;
@@ -48,6 +50,35 @@ protected:
         return path;
     }
 
+    // Closes the program with edits its last save could not store: it stays open, on the
+    // worksheet with the edits, and asks once whether to lose them. The question's text.
+    QString closeKeepsThem()
+    {
+        prompter.answer(ui::Answer::No);
+        EXPECT_FALSE(window->close());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(core::gFileOpen());
+        EXPECT_EQ(id(), QStringLiteral("tab43")) << "the worksheet stays, with its edits";
+        EXPECT_EQ(prompter.messages().size(), 1);
+        if (prompter.messages().isEmpty())
+            return {};
+        const ui::Message& question = prompter.messages()[0];
+        EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(question.defaultButton, ui::Answer::No);
+        EXPECT_TRUE(question.text.startsWith("The changes on this worksheet could not be saved:\r\n")) << question.text.toStdString();
+        EXPECT_TRUE(question.text.endsWith("\r\nClose anyway and lose these changes?")) << question.text.toStdString();
+        return question.text;
+    }
+    // Once the edits can be stored, the next close stores them and ends the program without a word.
+    void closeStoresThem(const QString& path)
+    {
+        prompter.clear();
+        EXPECT_TRUE(window->close());
+        EXPECT_TRUE(prompter.messages().isEmpty());
+        EXPECT_FALSE(core::gFileOpen());
+        EXPECT_EQ(StoredProperty(path, "OverheadTeam"), "Type 2");
+    }
+
     // Closed before the disk goes (TearDown), the disk after.
     std::optional<testsupport::FullDisk> disk;
 };
@@ -80,26 +111,41 @@ TEST_F(FullDiskTest, ClosingWithEditsTheFullDiskCannotTakeKeepsTheProgramOpen)
 {
     const QString path = startOnDisk();
     disk->fill();
-    prompter.answer(ui::Answer::No);
-    EXPECT_FALSE(window->close());
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(core::gFileOpen());
-    EXPECT_EQ(id(), QStringLiteral("tab43")) << "the worksheet stays, with its edits";
-    ASSERT_EQ(prompter.messages().size(), 1);
-    const ui::Message& question = prompter.messages()[0];
-    EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
-    EXPECT_EQ(question.defaultButton, ui::Answer::No);
-    EXPECT_TRUE(question.text.startsWith("The changes on this worksheet could not be saved:\r\n")) << question.text.toStdString();
-    EXPECT_TRUE(question.text.contains(kDiskFull));
-    EXPECT_TRUE(question.text.endsWith("Close anyway and lose these changes?"));
+    const QString question = closeKeepsThem();
+    EXPECT_TRUE(question.contains(kDiskFull));
+    EXPECT_TRUE(question.contains("\r\n\r\nFree some space on the disk and close again, or keep them in another file "
+                                  "with File, Save As.\r\n"))
+        << question.toStdString();
 
-    // Space freed: the next close stores the edits and ends the program without a word.
+    // Space freed: the next close stores the edits.
     disk->empty();
+    closeStoresThem(path);
+}
+
+// A save the file itself refuses (a key it holds already) is told as what it is: freeing space on
+// a disk that has room would not help, nor would a copy of the file. The user stays with the
+// edits unless they choose to lose them, and once the edit is one the file takes, the close
+// stores it.
+TEST_F(FullDiskTest, ClosingWithEditsTheFileRefusesTellsWhyAndBlamesNoDisk)
+{
+    const QString path = startWithFile();
+    window->mnuSection_Click(4);
+    window->mnuTab_Click(3);
+    const auto property = std::make_shared<QString>(QStringLiteral("DataFormatID"));
+    form()->onSave = [property] {
+        core::gDatabase()->Execute(QStringLiteral("INSERT INTO Properties (Property, Value) VALUES (?, 'Type 2')"), {*property});
+    };
     prompter.clear();
-    EXPECT_TRUE(window->close());
-    EXPECT_TRUE(prompter.messages().isEmpty());
-    EXPECT_FALSE(core::gFileOpen());
-    EXPECT_EQ(StoredProperty(path, "OverheadTeam"), "Type 2");
+    const QString question = closeKeepsThem();
+    EXPECT_TRUE(question.contains("UNIQUE constraint failed: Properties.Property")) << question.toStdString();
+    EXPECT_TRUE(question.contains("\r\n\r\nThe file refuses them as they are: change them on the worksheet and close "
+                                  "again.\r\n"))
+        << question.toStdString();
+    EXPECT_FALSE(question.contains("space")) << question.toStdString();
+
+    // The edit made one the file takes: the next close stores it.
+    *property = QStringLiteral("OverheadTeam");
+    closeStoresThem(path);
 }
 
 TEST_F(FullDiskTest, TheUserMayCloseAndLoseTheEdits)

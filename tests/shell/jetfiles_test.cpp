@@ -17,25 +17,7 @@ using testsupport::FileBytes;
 
 namespace {
 
-class JetShellTest : public ShellTest {
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        upgrade::Install();
-    }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        core::SetUpgrader(nullptr);
-    }
-    // The conversion's question and the edition's, both agreed to.
-    void agreeToUpgrade()
-    {
-        prompter.answer(ui::Answer::OK);
-        prompter.answer(ui::Answer::Yes);
-    }
-};
+using JetShellTest = UpgradingShellTest;
 
 // The Jet file of format "4.00.00" and the SQLite file it was written from, each opened as a
 // user opens it, give the same upgraded analysis.

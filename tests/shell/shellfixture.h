@@ -12,6 +12,7 @@
 #include "shell/frm02tabs.h"
 #include "shell/frm0_tolmar.h"
 #include "shell/modelcaches.h"
+#include "upgrade/upgrader.h"
 #include "worksheets/common/worksheetform.h"
 
 #include <QAction>
@@ -154,6 +155,27 @@ protected:
     std::unique_ptr<shell::frm0_Tolmar> window;
     int fmus = 0;
     QString fireName = QStringLiteral("Cedar Ridge");
+};
+
+// The same, with the conversions of earlier formats installed, as the program has them.
+class UpgradingShellTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        upgrade::Install();
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        core::SetUpgrader(nullptr);
+    }
+    // The conversion's question and the edition's, both agreed to.
+    void agreeToUpgrade()
+    {
+        prompter.answer(ui::Answer::OK);
+        prompter.answer(ui::Answer::Yes);
+    }
 };
 
 } // namespace shelltest

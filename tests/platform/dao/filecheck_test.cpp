@@ -73,12 +73,19 @@ protected:
     // A small data file: two tables as the program keeps them.
     QString makeFile(const QString& name, const QString& extra = {})
     {
+        return makeOutcomes(name, QStringLiteral("(ItemKey LONG INTEGER NOT NULL, Description MEMO TEXT, PRIMARY KEY (ItemKey))"),
+                            extra);
+    }
+    // The same, its table Outcomes declared as given (what follows its name).
+    QString makeOutcomes(const QString& name, const QString& outcomes, const QString& extra = {})
+    {
         const QString path = dir.filePath(name);
         QFile::remove(path);
         WriteRaw(path, QStringLiteral("CREATE TABLE Properties (Property TEXT(50) NOT NULL, Value MEMO TEXT, PRIMARY KEY (Property));"
-                                      "CREATE TABLE Outcomes (ItemKey LONG INTEGER NOT NULL, Description MEMO TEXT, PRIMARY KEY (ItemKey));"
+                                      "CREATE TABLE Outcomes %1;"
                                       "INSERT INTO Properties VALUES ('DataFormatID', '06.01.01');"
-                                      "INSERT INTO Outcomes VALUES (1, 'Extreme'), (2, 'Target');") +
+                                      "INSERT INTO Outcomes (ItemKey, Description) VALUES (1, 'Extreme'), (2, 'Target');")
+                               .arg(outcomes) +
                            extra);
         return path;
     }
@@ -138,6 +145,177 @@ TEST_F(FileCheck, AFileHoldingStatementsOfItsOwnIsRefusedUntouched)
             }
         }
         EXPECT_EQ(Digest(path), before);
+    }
+}
+
+// A rule of the file's own that the engine would compute, or turn a write away by, beyond what
+// the program's own files hold. What it computes (a check, an index on an expression or on some
+// rows only) is refused in any table and any open, since every check of the file works it out;
+// what only acts on a write is refused in a table the opener writes (Outcomes here, or every
+// table where the opener names none), not in a read-only open. Each refused before a row is read
+// and left as it was.
+TEST_F(FileCheck, ARuleOfItsOwnThatTheEngineWouldComputeOrAWriteMeetIsRefusedUntouched)
+{
+    const ListedSchema own(makeFile(QStringLiteral("own.tlm")));
+    const QString key = QStringLiteral("ItemKey LONG INTEGER NOT NULL");
+    const QString plain = QStringLiteral("(ItemKey LONG INTEGER NOT NULL, Description MEMO TEXT, PRIMARY KEY (ItemKey))");
+    const auto outcomes = [&](const QString& fields) { return QStringLiteral("(%1, %2, PRIMARY KEY (ItemKey))").arg(key, fields); };
+    const struct {
+        const char* name;
+        QString outcomes;
+        QString extra;
+        QString sentence;
+        bool computed;
+    } cases[] = {
+        {"a check", outcomes("Description MEMO TEXT CHECK (instr(Description, 'Complex') = 0)"), {},
+         "Its table Outcomes has a rule of its own on what it stores (CHECK (instr(Description, 'Complex') = 0)), which "
+         "no file of this program has.",
+         true},
+        {"a check of a table the program never writes", plain, "CREATE TABLE Notes (N LONG INTEGER, CHECK (N > 0));",
+         "Its table Notes has a rule of its own on what it stores (CHECK (N > 0)), which no file of this program has.", true},
+        {"an index on an expression", plain, "CREATE INDEX Bulk ON Outcomes (length(zeroblob(100000000)));",
+         "It holds an index (\"Bulk\" on Outcomes) computed by statements of its own, which no file of this program "
+         "holds.",
+         true},
+        {"an index of some rows", plain, "CREATE TABLE Notes (N LONG INTEGER); CREATE INDEX Some ON Notes (N) WHERE N > 0;",
+         "It holds an index (\"Some\" on Notes) of only the rows a rule of its own picks, which no file of this program "
+         "holds.",
+         true},
+        {"an empty field refused", outcomes("Description MEMO TEXT NOT NULL"), {},
+         "Its field Outcomes.Description refuses to be left empty (NOT NULL), as in this program's files only a key "
+         "field does.",
+         false},
+        {"twins refused", outcomes("Description MEMO TEXT UNIQUE"), {},
+         "Its table Outcomes refuses two rows with the same Description (UNIQUE), as in this program's files only a "
+         "table's key does.",
+         false},
+        {"twins refused by an index", outcomes("Zone LONG INTEGER, Description MEMO TEXT"),
+         "CREATE UNIQUE INDEX Twins ON Outcomes (Zone, Description);",
+         "Its table Outcomes refuses two rows with the same Zone and Description (UNIQUE), as in this program's files "
+         "only a table's key does.",
+         false},
+        {"a foreign key", outcomes("Description MEMO TEXT REFERENCES Properties (Property)"), {},
+         "Its field Outcomes.Description must match a row of the table Properties (a foreign key), as no field of this "
+         "program's files must.",
+         false},
+        {"a foreign key to a table the program writes", plain,
+         "CREATE TABLE Notes (N LONG INTEGER REFERENCES Outcomes (ItemKey));",
+         "Its field Notes.N must match a row of the table Outcomes (a foreign key), as no field of this program's files "
+         "must.",
+         false},
+        {"a collation", outcomes("Description MEMO TEXT COLLATE NOCASE"), {},
+         "Its field Outcomes.Description compares texts by a rule of its own (COLLATE NOCASE), as no field of this "
+         "program's files does.",
+         false},
+        {"a collation of an index", plain, "CREATE INDEX ByText ON Outcomes (Description COLLATE RTRIM);",
+         "Its table Outcomes orders its field Description in an index by a rule of its own (COLLATE RTRIM), as no file "
+         "of this program does.",
+         false},
+        {"a computed default", outcomes("Description MEMO TEXT DEFAULT (printf('%.*c', 600000, 'x'))"), {},
+         "Its field Outcomes.Description is filled in by statements of its own when a row is added (DEFAULT "
+         "printf('%.*c', 600000, 'x')), which no file of this program holds.",
+         false},
+        {"the time as a default", outcomes("Description MEMO TEXT DEFAULT CURRENT_TIMESTAMP"), {},
+         "Its field Outcomes.Description is filled in by statements of its own when a row is added (DEFAULT "
+         "CURRENT_TIMESTAMP), which no file of this program holds.",
+         false},
+        {"a default no number", outcomes("Description MEMO TEXT, Size LONG INTEGER DEFAULT 'large'"),
+         "UPDATE Outcomes SET Size = 1;",
+         "Its field Outcomes.Size is filled in with 'large' when a row is added, which is no number that field can "
+         "hold.",
+         false},
+        {"a default too long",
+         outcomes(QStringLiteral("Description MEMO TEXT, Note MEMO TEXT DEFAULT x'%1'").arg(QString(2 * (kLongestValue + 1), QLatin1Char('0')))),
+         "UPDATE Outcomes SET Note = NULL;",
+         "Its field Outcomes.Note is filled in with a value of 524,289 bytes when a row is added; no field of "
+         "this program's files holds more than 524,288.",
+         true},
+        {"the other row replaced", QStringLiteral("(%1, Description MEMO TEXT, PRIMARY KEY (ItemKey) ON CONFLICT REPLACE)").arg(key), {},
+         "Its table Outcomes settles a change it refuses by a rule of its own (ON CONFLICT REPLACE), as no file of this "
+         "program does.",
+         false},
+        {"the change dropped", "(ItemKey LONG INTEGER NOT NULL ON CONFLICT IGNORE, Description MEMO TEXT, PRIMARY KEY (ItemKey))", {},
+         "Its table Outcomes settles a change it refuses by a rule of its own (ON CONFLICT IGNORE), as no file of this "
+         "program does.",
+         false},
+        {"strict types", "(ItemKey INTEGER NOT NULL, Description TEXT, PRIMARY KEY (ItemKey)) STRICT", {},
+         "Its table Outcomes refuses any value not of the type its field declares (STRICT), as no file of this program "
+         "does.",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = makeOutcomes(QStringLiteral("hostile.tlm"), c.outcomes, c.extra);
+        const QByteArray before = Digest(path);
+        const struct {
+            const char* name;
+            OpenOptions options;
+            bool refused;
+        } opens[] = {
+            {"writing the opener's tables", {.ownSchema = own.entries()}, true},
+            {"writing every table", {}, true},
+            {"reading", {.exclusive = false, .readOnly = true}, c.computed},
+        };
+        for (const auto& open : opens) {
+            SCOPED_TRACE(open.name);
+            try {
+                Database::Open(path, open.options);
+                EXPECT_FALSE(open.refused) << "opened";
+            } catch (const Error& e) {
+                EXPECT_TRUE(open.refused) << e.what();
+                EXPECT_EQ(e.kind(), Error::Kind::Foreign) << e.what();
+                EXPECT_EQ(e.message(), c.sentence);
+            }
+        }
+        EXPECT_EQ(Digest(path), before);
+    }
+}
+
+// What the program's own files hold opens: an empty field refused in a key, defaults that are
+// constants a field holds, an AutoNumber key, indexes that refuse no more than the key does, and
+// the words of a rule where no rule is (in a text, a quoted name, a comment). So does what the
+// opener's own table of that name declares, and a table the program never writes with rules that
+// act only on a write.
+TEST_F(FileCheck, WhatTheProgramsOwnFilesHoldOpens)
+{
+    const ListedSchema own(makeFile(QStringLiteral("own.tlm")));
+    const struct {
+        const char* name;
+        QString outcomes;
+        QString extra;
+        bool written = true;   // opens where the opener writes every table
+    } cases[] = {
+        {"constant defaults",
+         "(ItemKey LONG INTEGER NOT NULL, Description MEMO TEXT DEFAULT 'none', Rank SHORT INTEGER DEFAULT 0, "
+         "Share SINGLE REAL DEFAULT -1.5, Cost CURRENCY INTEGER DEFAULT +12, Held YESNO INTEGER DEFAULT TRUE, "
+         "Note MEMO TEXT DEFAULT NULL, Size LONG INTEGER DEFAULT '12', PRIMARY KEY (ItemKey))",
+         {}},
+        {"an AutoNumber key", "(ItemKey INTEGER PRIMARY KEY AUTOINCREMENT, Description MEMO TEXT)", {}},
+        {"indexes",
+         "(ItemKey LONG INTEGER NOT NULL, Zone LONG INTEGER NOT NULL DEFAULT 1, Description MEMO TEXT, PRIMARY KEY (ItemKey, Zone))",
+         "CREATE UNIQUE INDEX Twins ON Outcomes (Description, Zone, ItemKey); CREATE INDEX Outcomes__ByText ON Outcomes (Description DESC);"},
+        {"words where no rule is",
+         "(ItemKey LONG INTEGER NOT NULL, \"Check\" MEMO TEXT DEFAULT 'CHECK (x) ON CONFLICT REPLACE', "
+         "[on conflict] MEMO TEXT, `collate` MEMO TEXT, -- CHECK (ItemKey > 0)\n"
+         "Description MEMO TEXT, PRIMARY KEY (ItemKey) /* ON CONFLICT IGNORE */)",
+         {}},
+        {"what the opener's own table declares, though its key is gone",
+         "(ItemKey LONG INTEGER NOT NULL, Description MEMO TEXT)", "CREATE UNIQUE INDEX Outcomes__Key ON Outcomes (ItemKey);",
+         false},
+        {"rules of a table the program never writes",
+         "(ItemKey LONG INTEGER NOT NULL, Description MEMO TEXT, PRIMARY KEY (ItemKey))",
+         "CREATE TABLE Notes (N INTEGER NOT NULL UNIQUE ON CONFLICT REPLACE COLLATE NOCASE DEFAULT (1 + 1) REFERENCES "
+         "Notes (N)) STRICT; CREATE UNIQUE INDEX NotesByN ON Notes (N COLLATE RTRIM);",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = makeOutcomes(QStringLiteral("own kind.tlm"), c.outcomes, c.extra);
+        EXPECT_NO_THROW(Database::Open(path, {.ownSchema = own.entries()}));
+        EXPECT_NO_THROW(Database::Open(path, {.exclusive = false, .readOnly = true}));
+        if (c.written) {
+            EXPECT_NO_THROW(Database::Open(path));
+        }
     }
 }
 
