@@ -13,11 +13,13 @@
 #include "support/keeppicture.h"
 #include "support/layoutcheck.h"
 #include "support/mainwindow_fixture.h"
+#include "support/roomcheck.h"
 #include "support/tabreach.h"
 
 #include "core/u11datafile.h"
 #include "core/u13folders.h"
 #include "model/g53outcomes.h"
+#include "model/modeldata.h"
 #include "platform/grid/griddelegate.h"
 #include "platform/tabs/indextab.h"
 #include "platform/ui/qtprompter.h"
@@ -47,7 +49,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -94,6 +98,9 @@ struct Shape {
     bool everyFallback;
     int outcomeRows;   // the Extreme outcome's among them
     bool maximized;
+    // The strategies named as a fire manager names them, the rest as built, instead of every
+    // name at 150 characters: names a narrow box cuts that a wide one shows whole.
+    bool named = false;
 };
 const Shape kShapes[] = {
     {"TwoWhole", 2, 0, false, 5, false},          {"TwoWhole", 2, 0, false, 5, true},
@@ -101,7 +108,19 @@ const Shape kShapes[] = {
     {"FourWhole", 4, 0, false, 8, false},         {"FourWhole", 4, 0, false, 8, true},
     {"SixFallbacks", 6, 3, true, 13, false},      {"SixFallbacks", 6, 3, true, 13, true},
     {"TwelveFallbacks", 12, 3, true, 25, false},  {"TwelveFallbacks", 12, 3, true, 25, true},
+    {"ThreeNamed", 3, 2, false, 6, false, true},  {"ThreeNamed", 3, 2, false, 6, true, true},
 };
+
+const char* const kStrategies[] = {"Direct attack with hand crews and engines", "Indirect attack from the ridge roads",
+                                   "Confine within the natural barriers"};
+
+// A name of the walk's analyses, which a box may cut where it tells it whole in its tooltip.
+bool IsWalkName(const QString& text)
+{
+    return testsupport::IsLongEntry(text) ||
+           std::any_of(std::begin(kStrategies), std::end(kStrategies),
+                       [&text](const char* strategy) { return text.contains(QLatin1String(strategy)); });
+}
 
 class LayoutWalk : public ::testing::TestWithParam<Shape> {
 protected:
@@ -126,9 +145,25 @@ protected:
         EXPECT_TRUE(core::OpenDatafile(path));
         EXPECT_EQ(model::OutcomeRows().size(), shape.outcomeRows);
         testsupport::BuildSituation();
-        testsupport::LengthenEntries();
+        if (shape.named)
+            NameStrategies();
+        else
+            testsupport::LengthenEntries();
         core::CloseDatafile();
         return path;
+    }
+
+    static void NameStrategies()
+    {
+        dao::Database& db = model::Db();
+        QVariantList keys;
+        for (auto rs = db.OpenRecordset(QStringLiteral("SELECT ItemKey FROM Items WHERE ParentKey = 26 ORDER BY ItemKey"));
+             !rs->Eof(); rs->MoveNext())
+            keys.append(rs->Field(0));
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            db.Execute(QStringLiteral("UPDATE Items SET Heading = ? WHERE ItemKey = ?"),
+                       {QLatin1String(kStrategies[i % std::size(kStrategies)]), keys[i]});
+        testsupport::ClearModelCaches();
     }
 
     // The program started on the file, in its placed window or maximized.
@@ -152,8 +187,10 @@ protected:
 
     void Check(QWidget* w, const QString& page)
     {
-        for (const QString& fault : testsupport::LayoutFaults(w, testsupport::IsLongEntry))
+        for (const QString& fault : testsupport::LayoutFaults(w, IsWalkName))
             mFaults << QStringLiteral("[%1 %2] %3").arg(mSize, page, fault);
+        for (const QString& fault : testsupport::CutBesideRoom(w))
+            Fault(page, fault);
         CheckNames(w, page);
         QString file = QStringLiteral("%1-%2-%3.png").arg(mFile, mSize, page);
         file.remove(QLatin1Char('&')).replace(QLatin1Char(' '), QLatin1Char('_'));
