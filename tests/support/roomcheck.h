@@ -25,6 +25,13 @@ namespace testsupport {
 
 namespace roomcheck {
 
+// Pixels a line of text needs to be shown whole: a text elided to its room is cut where it runs
+// past it by part of a pixel.
+inline int Needs(const QFont& font, const QString& text)
+{
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
 // Whether the control shows its text, or one of its names, cut short.
 inline bool ShowsCut(QWidget* w)
 {
@@ -36,7 +43,7 @@ inline bool ShowsCut(QWidget* w)
         int indent = label->indent();
         if (indent < 0)
             indent = label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
-        return layoutcheck::Painted(label->font(), label->buddy() ? layoutcheck::Shown(text) : text) + indent > room.width();
+        return Needs(label->font(), label->buddy() ? layoutcheck::Shown(text) : text) + indent > room.width();
     }
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         const QString text = combo->currentText();
@@ -46,7 +53,7 @@ inline bool ShowsCut(QWidget* w)
         option.initFrom(combo);
         option.editable = combo->isEditable();
         const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-        return combo->fontMetrics().horizontalAdvance(text) + 2 > field.width();
+        return Needs(combo->font(), text) + 2 > field.width();
     }
     if (auto* g = qobject_cast<grid::Grid*>(w)) {
         const int c = g->nameCol();
