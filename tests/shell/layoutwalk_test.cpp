@@ -16,6 +16,8 @@
 #include "support/roomcheck.h"
 #include "support/tabreach.h"
 
+#include "core/g0items.h"
+#include "core/g13rmas.h"
 #include "core/u11datafile.h"
 #include "core/u13folders.h"
 #include "model/g53outcomes.h"
@@ -98,8 +100,8 @@ struct Shape {
     bool everyFallback;
     int outcomeRows;   // the Extreme outcome's among them
     bool maximized;
-    // The strategies named as a fire manager names them, the rest as built, instead of every
-    // name at 150 characters: names a narrow box cuts that a wide one shows whole.
+    // Names as a fire manager writes them instead of every name at 150 characters: names a
+    // narrow box cuts that a wide one shows whole.
     bool named = false;
 };
 const Shape kShapes[] = {
@@ -111,15 +113,41 @@ const Shape kShapes[] = {
     {"ThreeNamed", 3, 2, false, 6, false, true},  {"ThreeNamed", 3, 2, false, 6, true, true},
 };
 
-const char* const kStrategies[] = {"Direct attack with hand crews and engines", "Indirect attack from the ridge roads",
-                                   "Confine within the natural barriers"};
+// Names as a fire manager writes them, by what they name (a table and its key, and the rows it
+// takes): long enough to be cut where a box is narrow, short enough to show whole where the
+// window has room for them.
+struct Names {
+    const char* select;
+    const char* update;
+    QStringList names;
+};
+const Names kNames[] = {
+    {"SELECT ItemKey FROM Items WHERE ParentKey = 26 ORDER BY ItemKey", "UPDATE Items SET Heading = ? WHERE ItemKey = ?",
+     {"Direct attack with hand crews and engines", "Indirect attack from the ridge roads",
+      "Confine within the natural barriers"}},
+    {"SELECT \"Key\" FROM FMZList ORDER BY \"Key\"", "UPDATE FMZList SET Name = ? WHERE \"Key\" = ?",
+     {"Cedar Ridge wildland urban interface", "North Fork wilderness and roadless area"}},
+    {"SELECT ItemKey FROM Items WHERE ParentKey = 23 ORDER BY ItemKey", "UPDATE Items SET ItemName = ? WHERE ItemKey = ?",
+     {"Pine Flats subdivision, 42 homes and outbuildings", "Cedar Ridge lookout and radio repeater",
+      "North Fork municipal water intake", "Spotted owl nesting habitat above the lake",
+      "Forest Road 12 bridge and culverts"}},
+    {"SELECT \"Key\" FROM Objectives WHERE ParentKey >= 2 ORDER BY \"Key\"", "UPDATE Objectives SET Name = ? WHERE \"Key\" = ?",
+     {"Keep the fire south of the Forest Road 12 junction", "No structures lost in Pine Flats",
+      "Firefighters clear of the snag patch on the east flank", "Hold the fire east of the North Fork",
+      "Keep smoke out of the valley towns at night", "Protect the municipal water intake",
+      "Aircraft clear of the power line corridor", "Crews out of the canyon bottom after noon"}},
+    {"SELECT ItemKey FROM SRTypes ORDER BY ItemKey", "UPDATE SRTypes SET LongName = ? WHERE ItemKey = ?",
+     {"Type 2 initial attack hand crew, twenty persons", "Type 3 engine with a crew of three",
+      "Type 1 helicopter with a bucket"}},
+};
 
 // A name of the walk's analyses, which a box may cut where it tells it whole in its tooltip.
 bool IsWalkName(const QString& text)
 {
-    return testsupport::IsLongEntry(text) ||
-           std::any_of(std::begin(kStrategies), std::end(kStrategies),
-                       [&text](const char* strategy) { return text.contains(QLatin1String(strategy)); });
+    return testsupport::IsLongEntry(text) || std::any_of(std::begin(kNames), std::end(kNames), [&text](const Names& kind) {
+               return std::any_of(kind.names.begin(), kind.names.end(),
+                                  [&text](const QString& name) { return text.contains(name); });
+           });
 }
 
 class LayoutWalk : public ::testing::TestWithParam<Shape> {
@@ -146,23 +174,25 @@ protected:
         EXPECT_EQ(model::OutcomeRows().size(), shape.outcomeRows);
         testsupport::BuildSituation();
         if (shape.named)
-            NameStrategies();
+            NameAsAFireManager();
         else
             testsupport::LengthenEntries();
         core::CloseDatafile();
         return path;
     }
 
-    static void NameStrategies()
+    static void NameAsAFireManager()
     {
         dao::Database& db = model::Db();
-        QVariantList keys;
-        for (auto rs = db.OpenRecordset(QStringLiteral("SELECT ItemKey FROM Items WHERE ParentKey = 26 ORDER BY ItemKey"));
-             !rs->Eof(); rs->MoveNext())
-            keys.append(rs->Field(0));
-        for (qsizetype i = 0; i < keys.size(); ++i)
-            db.Execute(QStringLiteral("UPDATE Items SET Heading = ? WHERE ItemKey = ?"),
-                       {QLatin1String(kStrategies[i % std::size(kStrategies)]), keys[i]});
+        for (const Names& kind : kNames) {
+            QVariantList keys;
+            for (auto rs = db.OpenRecordset(QLatin1String(kind.select)); !rs->Eof(); rs->MoveNext())
+                keys.append(rs->Field(0));
+            for (qsizetype i = 0; i < keys.size(); ++i)
+                db.Execute(QLatin1String(kind.update), {kind.names[i % kind.names.size()], keys[i]});
+        }
+        core::NewRMA(QStringLiteral("Protect the municipal watershed above the lake"), QString(core::kDefaultItemBody));
+        core::SaveRMAs();
         testsupport::ClearModelCaches();
     }
 
