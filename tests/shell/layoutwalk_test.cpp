@@ -1,9 +1,10 @@
 // Every worksheet and dialog of the program, reached as a user reaches them (the Section and
 // Worksheet menus, the buttons that open the dialogs), on analyses of 2 to 12 alternatives
-// whose names run to 150 characters and whose amounts to nine digits, in the window as the
-// program places it and maximized on a 1280 x 1024 screen: no control lies outside its window
-// or over another, no window outside the screen, no number or caption is cut. Each shape of
-// analysis at each size is a test of its own, so that they run side by side. The grids sized to their columns are typed into as well,
+// whose names run to 150 characters and whose amounts to nine digits, and of 3 whose names are
+// as a fire manager writes them, in the window as the program places it and maximized on a
+// 1280 x 1024 screen: no control lies outside its window or over another, no window outside the
+// screen, no number or caption is cut, and no name is cut beside room for more of it. Each shape
+// of analysis at each size is a test of its own, so that they run side by side. The grids sized to their columns are typed into as well,
 // with amounts as long as their cells take, and must still show every column. A grid's column of
 // names shows every name whole while the grid has room beside its other columns. With
 // TOLMAR_KEEP_PNG set to a folder, each page is kept there as a picture to look at; the checks

@@ -1,13 +1,15 @@
 #pragma once
 
-// A text cut short where its window has room beside it: a name's box, list or column shows part
-// of the name while, in the rows the control stands in, the window shows nothing over a stretch
-// wide enough for a few more letters of it. What stands in those rows is what the controls
-// there use of their width: a drawing what is drawn on it, a grid its columns, a caption its
-// words, any other control the whole of it; what holds controls (a form, a panel, a group box)
-// uses only what they use, since it can be laid out anew, and what lies behind the control's
-// whole rows (a page behind the worksheets) uses nothing. Measured by geometry and font
-// metrics, never by pixels.
+// A text cut short where its window has room for more of it: a name's box, picker or column
+// shows part of the name while, in the rows the control stands in, the page shows nothing over a
+// stretch wide enough for three more of its letters. What stands in those rows is what the
+// controls there use of their width: a drawing the width of what is drawn on it, a grid its
+// columns and the room of its scroll bar, a caption its words (in a form's column of captions,
+// its cell up to the box it names), any other control the whole of it; what holds controls (a
+// form, a panel, a group box) uses its frame and title, and what they use, since it can be laid
+// out anew; what lies behind the control's whole rows (a page behind the worksheets) uses
+// nothing. The page is the worksheet in a main window, any other window whole; its margin left
+// of where its rows begin is no such room. Measured by geometry and font metrics, never by pixels.
 
 #include "support/layoutcheck.h"
 
