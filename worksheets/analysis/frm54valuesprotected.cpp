@@ -200,6 +200,10 @@ void frm54ValuesProtected::Setup()
     FillValueAtRiskSummaryGrid(*mItems);
     NewItemImpactArray();
     SelectFirstItem();
+    mLongestOutcome = 0;
+    for (int r = 1; r < mOutcomes->rows(); ++r)
+        if (const auto* outcome = mOutcomes->rowObject<model::c53Outcome>(r))
+            mLongestOutcome = std::max(mLongestOutcome, mOutcomeName->widthFor(outcome->LongName().left(500)));
     ShareWidth();
     if (mDetails->isEnabled())
         mLevel->setFocus();
@@ -220,15 +224,11 @@ void frm54ValuesProtected::ShareWidth()
         const QMargins m = w->contentsMargins() + w->layout()->contentsMargins();
         return m.left() + m.right();
     };
-    int name = 0;
-    for (int r = 1; r < mOutcomes->rows(); ++r)
-        if (const auto* outcome = mOutcomes->rowObject<model::c53Outcome>(r))
-            name = std::max(name, mOutcomeName->widthFor(outcome->LongName().left(500)));
     int captions = 0;   // the captions' column at its widest, whatever rows stand beside it
     for (int r = 0; r < mDetailsLayout->rowCount(); ++r)
         if (const QLayoutItem* caption = mDetailsLayout->itemAt(r, QFormLayout::LabelRole))
             captions = std::max(captions, caption->sizeHint().width());
-    const int details = chrome(mDetails) + captions + std::max(0, mDetailsLayout->horizontalSpacing()) + name;
+    const int details = chrome(mDetails) + captions + std::max(0, mDetailsLayout->horizontalSpacing()) + mLongestOutcome;
     const int lists = std::max({WholeNamesWidth(*mOutcomes), chrome(mItemsPanel) + WholeNamesWidth(*mItems),
                                 mLists->minimumSizeHint().width()});
     const QMargins margins = layout()->contentsMargins();

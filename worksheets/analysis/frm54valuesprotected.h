@@ -88,6 +88,8 @@ private:
     QLabel* mProtected = nullptr;
     QPlainTextEdit* mNotes = nullptr;
 
+    // Pixels the outcome box needs to show the longest outcome's name whole.
+    int mLongestOutcome = 0;
     model::c53Outcome* mOutcome = nullptr;
     model::c36ThreatenedItem* mItem = nullptr;
     // Element i for item row i (element 0 unused): the levels the item grid shows.

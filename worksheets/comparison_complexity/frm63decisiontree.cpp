@@ -19,8 +19,8 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QHelpEvent>
-#include <QResizeEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QToolTip>
@@ -226,8 +226,8 @@ void frm63DecisionTree::DrawDecisionTree(model::c51Alternative& alt, canvas::Can
     const int i = &pic == mPicture[0] ? 0 : 1;
     const int reach = MakeRoom(alt, pic);
     mLead[i] = Lead(i, reach);
-    mX = mLead[i];
-    pic.resize(ui::TwipsToPixels(std::max(kPictureWidth, reach + mX)), pic.height());
+    mTreeLead = mLead[i];
+    pic.resize(ui::TwipsToPixels(std::max(kPictureWidth, reach + mTreeLead)), pic.height());
     FitPicker(i);
     DrawAlternativeNode(alt, pic);
     DrawAlternativeSummary(alt, pic);
@@ -250,9 +250,9 @@ void frm63DecisionTree::DrawAlternativeNode(model::c51Alternative& alt, canvas::
     // begin (a wide name, capitals or other scripts, ran across the chance node into the Target's
     // facts). A name cut short ends in an ellipsis and is told whole in the tooltip.
     const QString whole = alt.Label();
-    const QString label = ShortenedLabel(whole, pic, mX);
+    const QString label = ShortenedLabel(whole, pic, mTreeLead);
     pic.drawText(kLabelX, kLabelY, label);
-    pic.drawLine(60, 930, kChanceNode.x() + mX, 930);
+    pic.drawLine(60, 930, kChanceNode.x() + mTreeLead, 930);
     const int i = &pic == mPicture[0] ? 0 : 1;
     mLabelCut[i] = label != whole;
     mLabel[i] = whole;
@@ -290,41 +290,41 @@ void frm63DecisionTree::DrawAlternativeSummary(model::c51Alternative& alt, canva
 
 void frm63DecisionTree::DrawOutcomeBranches(model::c51Alternative& alt, canvas::Canvas& pic)
 {
-    const QPoint lead(mX, 0);
+    const QPoint lead(mTreeLead, 0);
     DrawChanceNode(pic, Chance(*alt.Outcome(OutcomeKind::Target)), kChanceNode + lead, kUpperBranchEnd + lead,
                    QPoint(3560, 1620) + lead, kUpperChanceY, 1150);
 }
 
 void frm63DecisionTree::DrawTargetOutcome(model::c51Alternative& alt, canvas::Canvas& pic)
 {
-    DrawOutcomeLeaf(pic, QStringLiteral("Target Outcome"), *alt.Outcome(OutcomeKind::Target), kTargetX + mX, 240);
+    DrawOutcomeLeaf(pic, QStringLiteral("Target Outcome"), *alt.Outcome(OutcomeKind::Target), kTargetX + mTreeLead, 240);
 }
 
 void frm63DecisionTree::DrawFallbackPlan(canvas::Canvas& pic)
 {
-    pic.drawText(kTargetX + mX, 1420, QStringLiteral("Fallback Plan"));
-    pic.drawLine(3560 + mX, 1620, kFallbackNodeX + mShift + mX, 1620);
+    pic.drawText(kTargetX + mTreeLead, 1420, QStringLiteral("Fallback Plan"));
+    pic.drawLine(3560 + mTreeLead, 1620, kFallbackNodeX + mShift + mTreeLead, 1620);
 }
 
 void frm63DecisionTree::DrawFallbackBranches(model::c51Alternative& alt, canvas::Canvas& pic)
 {
-    const int x = kFallbackNodeX + mShift + mX;
+    const int x = kFallbackNodeX + mShift + mTreeLead;
     DrawChanceNode(pic, Chance(*alt.Outcome(OutcomeKind::Fallback)), {x, 1620}, {x + 500, 770}, {x + 500, 2150}, 950, 1870);
 }
 
 void frm63DecisionTree::DrawFallbackOutcome(model::c51Alternative& alt, canvas::Canvas& pic)
 {
-    DrawOutcomeLeaf(pic, QStringLiteral("Fallback Outcome"), *alt.Outcome(OutcomeKind::Fallback), kFallbackX + mShift + mX, 770);
+    DrawOutcomeLeaf(pic, QStringLiteral("Fallback Outcome"), *alt.Outcome(OutcomeKind::Fallback), kFallbackX + mShift + mTreeLead, 770);
 }
 
 void frm63DecisionTree::DrawFallbackExtremeOutcome(canvas::Canvas& pic)
 {
-    DrawOutcomeLeaf(pic, QStringLiteral("Extreme Outcome"), *model::GetExtremeOutcome(), kFallbackX + mShift + mX, 2150);
+    DrawOutcomeLeaf(pic, QStringLiteral("Extreme Outcome"), *model::GetExtremeOutcome(), kFallbackX + mShift + mTreeLead, 2150);
 }
 
 void frm63DecisionTree::DrawExtremeOutcome(canvas::Canvas& pic)
 {
-    DrawOutcomeLeaf(pic, QStringLiteral("Extreme Outcome"), *model::GetExtremeOutcome(), kTargetX + mX, 1620);
+    DrawOutcomeLeaf(pic, QStringLiteral("Extreme Outcome"), *model::GetExtremeOutcome(), kTargetX + mTreeLead, 1620);
 }
 
 // A chance node: two branches from the node, the upper one's chance above it and the rest

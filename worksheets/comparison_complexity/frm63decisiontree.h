@@ -82,7 +82,7 @@ private:
     // Twips the tree right of the alternative's node stands right of its place, so that the
     // picker above the node shows more of the names: per drawing, and of the one being drawn.
     std::array<int, 2> mLead{};
-    int mX = 0;
+    int mTreeLead = 0;
     // Per drawing: the alternative's whole name, whether it was cut, and where it stands (twips).
     std::array<QString, 2> mLabel;
     std::array<bool, 2> mLabelCut{};
