@@ -100,7 +100,17 @@ bool CellTextFits(const QFontMetrics& metrics, const QRect& cell, const QString&
     const CellText laid = LayOutCellText(metrics, cell, text, wrap);
     const QRect used = metrics.boundingRect(QRect(laid.rect.topLeft(), QSize(laid.rect.width(), 1 << 20)),
                                             wrap ? int(Qt::TextWordWrap) : 0, laid.text);
-    return used.width() <= laid.rect.width() && used.height() <= laid.rect.height() + 2;
+    if (used.height() > laid.rect.height() + 2)
+        return false;
+    if (wrap)
+        return used.width() <= laid.rect.width();
+    // A line is whole as it is painted (ElidedLines) while its unrounded advance stays within the
+    // room; the rounded box of its letters can stand a pixel wider, which a column fitted to its
+    // names (LineWidth) does not give it.
+    for (const QString& line : laid.text.split(QLatin1Char('\n')))
+        if (LineWidth(metrics, line) - 2 * kCellMargin > laid.rect.width())
+            return false;
+    return true;
 }
 
 GridDelegate::GridDelegate(const GridModel* model, QObject* parent)

@@ -3,9 +3,13 @@
 // what only stands over a plain background or inside a frame is not.
 
 #include "support/layoutcheck.h"
+#include "support/roomcheck.h"
 
+#include "platform/canvas/canvas.h"
 #include "platform/grid/grid.h"
 
+#include <QComboBox>
+#include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -164,6 +169,112 @@ TEST(LayoutCheck, FindsAControlOutOfItsForm)
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(testsupport::LayoutFaults(&form).filter(QStringLiteral("inside")).size(), 1);
+}
+
+// A text cut short is a fault where its rows leave room beside it for a few more of its letters,
+// whatever stands there: nothing, a grid's unused width, a drawing's empty part; not where the
+// row is taken, by a neighbour, a grid's columns, a drawing or a caption's place in its form.
+const char* const kName = "A. Direct attack with hand crews and engines - Target";
+
+QLabel* NameBox(QWidget* parent, const QRect& at, const char* text = kName)
+{
+    auto* box = new QLabel(QLatin1String(text), parent);
+    box->setFrameShape(QFrame::Panel);
+    box->setGeometry(at);
+    return box;
+}
+
+grid::Grid* Columns(QWidget* parent, const QRect& at, int columnWidth)
+{
+    auto* g = new grid::Grid(parent);
+    g->setRows(3);
+    g->setCols(2);
+    g->setColWidth(0, columnWidth * 15);
+    g->setColWidth(1, columnWidth * 15);
+    g->setGeometry(at);
+    return g;
+}
+
+struct RoomCase {
+    const char* name;
+    std::function<void(QWidget*)> build;
+    bool cut;    // a text is cut short
+    bool room;   // with room beside it
+};
+
+const RoomCase kRoomCases[] = {
+    {"a cut name beside nothing", [](QWidget* f) { NameBox(f, QRect(10, 10, 120, 22)); }, true, true},
+    {"a cut name whose row a neighbour fills",
+     [](QWidget* f) {
+         NameBox(f, QRect(10, 10, 120, 22));
+         Button(f, QRect(136, 10, 256, 22));
+     },
+     true, false},
+    {"a whole name beside nothing", [](QWidget* f) { NameBox(f, QRect(10, 10, 120, 22), "A. Direct"); }, false, false},
+    {"a cut name beside a grid whose columns leave half of it unused",
+     [](QWidget* f) {
+         Columns(f, QRect(10, 10, 250, 200), 50);
+         NameBox(f, QRect(266, 10, 126, 22));
+     },
+     true, true},
+    {"a cut name beside a grid whose columns take it all",
+     [](QWidget* f) {
+         Columns(f, QRect(10, 10, 250, 200), 125);
+         NameBox(f, QRect(266, 10, 126, 22));
+     },
+     true, false},
+    {"a cut picker in a drawing that ends short of the form's edge",
+     [](QWidget* f) {
+         auto* picture = new canvas::Canvas(f);
+         picture->setGeometry(10, 10, 380, 200);
+         picture->drawLine(60, 930, 3000, 930);
+         auto* picker = new QComboBox(picture);
+         picker->addItem(QLatin1String(kName));
+         picker->setGeometry(4, 4, 120, 22);
+     },
+     true, true},
+    {"a cut picker in a drawing that runs to the form's edge",
+     [](QWidget* f) {
+         auto* picture = new canvas::Canvas(f);
+         picture->setGeometry(10, 10, 380, 200);
+         picture->drawLine(60, 930, 5800, 930);
+         auto* picker = new QComboBox(picture);
+         picker->addItem(QLatin1String(kName));
+         picker->setGeometry(4, 4, 120, 22);
+     },
+     true, false},
+    {"a cut name in its form's column of boxes, its caption short of the captions' column",
+     [](QWidget* f) {
+         auto* group = new QGroupBox(QStringLiteral("Value protected"), f);
+         group->setGeometry(0, 0, 400, 120);
+         auto* form = new QFormLayout(group);
+         form->addRow(QStringLiteral("Outcome:"), NameBox(group, QRect()));
+         form->addRow(QStringLiteral("Expected value protected:"), new QLineEdit(group));
+     },
+     true, false},
+    {"a cut name right of a margin no row uses",
+     [](QWidget* f) {
+         Caption(f, "Select Alternative", QRect(100, 10, 120, 20));
+         NameBox(f, QRect(100, 40, 300, 22), "A. Direct attack with hand crews and engines from Forest Road 12 - Target");
+     },
+     true, false},
+};
+
+TEST(LayoutCheck, FindsATextCutBesideRoomInItsRows)
+{
+    for (const RoomCase& c : kRoomCases) {
+        SCOPED_TRACE(c.name);
+        auto form = std::make_unique<QWidget>();
+        form->setObjectName(QStringLiteral("form"));
+        form->setGeometry(50, 50, 400, 300);
+        c.build(form.get());
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        const QList<QWidget*> controls = form->findChildren<QWidget*>();
+        EXPECT_EQ(std::any_of(controls.begin(), controls.end(), testsupport::roomcheck::ShowsCut), c.cut);
+        const QStringList faults = testsupport::CutBesideRoom(form.get());
+        EXPECT_EQ(!faults.isEmpty(), c.room) << faults.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // Every worksheet and dialog of the program, reached as a user reaches them (the Section and
 // Worksheet menus, the buttons that open the dialogs), on analyses of 2 to 12 alternatives
-// whose names run to 150 characters and whose amounts to nine digits, in the window as the
-// program places it and maximized on a 1280 x 1024 screen: no control lies outside its window
-// or over another, no window outside the screen, no number or caption is cut. Each shape of
-// analysis at each size is a test of its own, so that they run side by side. The grids sized to their columns are typed into as well,
+// whose names run to 150 characters and whose amounts to nine digits, and of 3 whose names are
+// as a fire manager writes them, in the window as the program places it and maximized on a
+// 1280 x 1024 screen: no control lies outside its window or over another, no window outside the
+// screen, no number or caption is cut, and no name is cut beside room for more of it. Each shape
+// of analysis at each size is a test of its own, so that they run side by side. The grids sized to their columns are typed into as well,
 // with amounts as long as their cells take, and must still show every column. A grid's column of
 // names shows every name whole while the grid has room beside its other columns. With
 // TOLMAR_KEEP_PNG set to a folder, each page is kept there as a picture to look at; the checks
@@ -13,11 +14,15 @@
 #include "support/keeppicture.h"
 #include "support/layoutcheck.h"
 #include "support/mainwindow_fixture.h"
+#include "support/roomcheck.h"
 #include "support/tabreach.h"
 
+#include "core/g0items.h"
+#include "core/g13rmas.h"
 #include "core/u11datafile.h"
 #include "core/u13folders.h"
 #include "model/g53outcomes.h"
+#include "model/modeldata.h"
 #include "platform/grid/griddelegate.h"
 #include "platform/tabs/indextab.h"
 #include "platform/ui/qtprompter.h"
@@ -47,7 +52,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -94,6 +101,9 @@ struct Shape {
     bool everyFallback;
     int outcomeRows;   // the Extreme outcome's among them
     bool maximized;
+    // Names as a fire manager writes them instead of every name at 150 characters: names a
+    // narrow box cuts that a wide one shows whole.
+    bool named = false;
 };
 const Shape kShapes[] = {
     {"TwoWhole", 2, 0, false, 5, false},          {"TwoWhole", 2, 0, false, 5, true},
@@ -101,7 +111,45 @@ const Shape kShapes[] = {
     {"FourWhole", 4, 0, false, 8, false},         {"FourWhole", 4, 0, false, 8, true},
     {"SixFallbacks", 6, 3, true, 13, false},      {"SixFallbacks", 6, 3, true, 13, true},
     {"TwelveFallbacks", 12, 3, true, 25, false},  {"TwelveFallbacks", 12, 3, true, 25, true},
+    {"ThreeNamed", 3, 2, false, 6, false, true},  {"ThreeNamed", 3, 2, false, 6, true, true},
 };
+
+// Names as a fire manager writes them, by what they name (a table and its key, and the rows it
+// takes): long enough to be cut where a box is narrow, short enough to show whole where the
+// window has room for them.
+struct Names {
+    const char* select;
+    const char* update;
+    QStringList names;
+};
+const Names kNames[] = {
+    {"SELECT ItemKey FROM Items WHERE ParentKey = 26 ORDER BY ItemKey", "UPDATE Items SET Heading = ? WHERE ItemKey = ?",
+     {"Direct attack with hand crews and engines", "Indirect attack from the ridge roads",
+      "Confine within the natural barriers"}},
+    {"SELECT \"Key\" FROM FMZList ORDER BY \"Key\"", "UPDATE FMZList SET Name = ? WHERE \"Key\" = ?",
+     {"Cedar Ridge wildland urban interface", "North Fork wilderness and roadless area"}},
+    {"SELECT ItemKey FROM Items WHERE ParentKey = 23 ORDER BY ItemKey", "UPDATE Items SET ItemName = ? WHERE ItemKey = ?",
+     {"Pine Flats subdivision, 42 homes and outbuildings", "Cedar Ridge lookout and radio repeater",
+      "North Fork municipal water intake", "Spotted owl nesting habitat above the lake",
+      "Forest Road 12 bridge and culverts"}},
+    {"SELECT \"Key\" FROM Objectives WHERE ParentKey >= 2 ORDER BY \"Key\"", "UPDATE Objectives SET Name = ? WHERE \"Key\" = ?",
+     {"Keep the fire south of the Forest Road 12 junction", "No structures lost in Pine Flats",
+      "Firefighters clear of the snag patch on the east flank", "Hold the fire east of the North Fork",
+      "Keep smoke out of the valley towns at night", "Protect the municipal water intake",
+      "Aircraft clear of the power line corridor", "Crews out of the canyon bottom after noon"}},
+    {"SELECT ItemKey FROM SRTypes ORDER BY ItemKey", "UPDATE SRTypes SET LongName = ? WHERE ItemKey = ?",
+     {"Type 2 initial attack hand crew, twenty persons", "Type 3 engine with a crew of three",
+      "Type 1 helicopter with a bucket"}},
+};
+
+// A name of the walk's analyses, which a box may cut where it tells it whole in its tooltip.
+bool IsWalkName(const QString& text)
+{
+    return testsupport::IsLongEntry(text) || std::any_of(std::begin(kNames), std::end(kNames), [&text](const Names& kind) {
+               return std::any_of(kind.names.begin(), kind.names.end(),
+                                  [&text](const QString& name) { return text.contains(name); });
+           });
+}
 
 class LayoutWalk : public ::testing::TestWithParam<Shape> {
 protected:
@@ -126,9 +174,27 @@ protected:
         EXPECT_TRUE(core::OpenDatafile(path));
         EXPECT_EQ(model::OutcomeRows().size(), shape.outcomeRows);
         testsupport::BuildSituation();
-        testsupport::LengthenEntries();
+        if (shape.named)
+            NameAsAFireManager();
+        else
+            testsupport::LengthenEntries();
         core::CloseDatafile();
         return path;
+    }
+
+    static void NameAsAFireManager()
+    {
+        dao::Database& db = model::Db();
+        for (const Names& kind : kNames) {
+            QVariantList keys;
+            for (auto rs = db.OpenRecordset(QLatin1String(kind.select)); !rs->Eof(); rs->MoveNext())
+                keys.append(rs->Field(0));
+            for (qsizetype i = 0; i < keys.size(); ++i)
+                db.Execute(QLatin1String(kind.update), {kind.names[i % kind.names.size()], keys[i]});
+        }
+        core::NewRMA(QStringLiteral("Protect the municipal watershed above the lake"), QString(core::kDefaultItemBody));
+        core::SaveRMAs();
+        testsupport::ClearModelCaches();
     }
 
     // The program started on the file, in its placed window or maximized.
@@ -152,8 +218,10 @@ protected:
 
     void Check(QWidget* w, const QString& page)
     {
-        for (const QString& fault : testsupport::LayoutFaults(w, testsupport::IsLongEntry))
+        for (const QString& fault : testsupport::LayoutFaults(w, IsWalkName))
             mFaults << QStringLiteral("[%1 %2] %3").arg(mSize, page, fault);
+        for (const QString& fault : testsupport::CutBesideRoom(w))
+            Fault(page, fault);
         CheckNames(w, page);
         QString file = QStringLiteral("%1-%2-%3.png").arg(mFile, mSize, page);
         file.remove(QLatin1Char('&')).replace(QLatin1Char(' '), QLatin1Char('_'));

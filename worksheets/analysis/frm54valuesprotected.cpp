@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -38,6 +39,9 @@ namespace {
 constexpr int kLevelCol = 2;
 constexpr int kProtectedCol = 3;
 constexpr int kMaxLevel = 100;
+// How the width is shared between the lists and the details.
+constexpr int kListsShare = 3;
+constexpr int kDetailsShare = 2;
 
 // A sunken panel of a name.
 QLabel* Panel(QWidget* parent, const QString& name)
@@ -74,21 +78,24 @@ void PutBack(grid::Grid& grid, int row)
 frm54ValuesProtected::frm54ValuesProtected(QWidget* parent)
     : WorksheetForm(QStringLiteral("frm54ValuesProtected"), parent)
 {
-    mOutcomes = new grid::Grid(this);
+    // The outcomes and the values at risk, beside the details of the one chosen.
+    mLists = new QWidget(this);
+    mLists->setObjectName(QStringLiteral("pnlLists"));
+    mOutcomes = new grid::Grid(mLists);
     mOutcomes->setObjectName(QStringLiteral("grdOutcomes"));
 
-    auto* itemsPanel = new QGroupBox(tr(" Values at Risk"), this);
-    itemsPanel->setObjectName(QStringLiteral("Panel3D5"));
-    mItems = new grid::Grid(itemsPanel);
+    mItemsPanel = new QGroupBox(tr(" Values at Risk"), mLists);
+    mItemsPanel->setObjectName(QStringLiteral("Panel3D5"));
+    mItems = new grid::Grid(mItemsPanel);
     mItems->setObjectName(QStringLiteral("grdItems"));
-    auto* itemsLayout = new QVBoxLayout(itemsPanel);
+    auto* itemsLayout = new QVBoxLayout(mItemsPanel);
     itemsLayout->addWidget(mItems);
 
-    auto* totalLabel = new QLabel(tr("Total expected values protected in this outcome (rounded)"), this);
+    auto* totalLabel = new QLabel(tr("Total expected values protected in this outcome (rounded)"), mLists);
     totalLabel->setObjectName(QStringLiteral("pnlLabel"));
     totalLabel->setWordWrap(true);   // two lines rather than cut where the list is narrow
     totalLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mTotal = new FigurePanel(QStringLiteral("pnlTotal"), 120, this);
+    mTotal = new FigurePanel(QStringLiteral("pnlTotal"), 120, mLists);
 
     mDetails = new QGroupBox(tr(" Value protected"), this);
     mDetails->setObjectName(QStringLiteral("pnlDetails"));
@@ -114,7 +121,7 @@ frm54ValuesProtected::frm54ValuesProtected(QWidget* parent)
     mNotes = new QPlainTextEdit(mDetails);
     mNotes->setObjectName(QStringLiteral("txtNotes"));
     mNotes->setTabChangesFocus(true);
-    auto* detailsLayout = new QFormLayout(mDetails);
+    auto* detailsLayout = mDetailsLayout = new QFormLayout(mDetails);
     // Where the item names take their width beside the figures, a caption too long to stand
     // beside its box goes above it.
     detailsLayout->setRowWrapPolicy(QFormLayout::WrapLongRows);
@@ -128,12 +135,13 @@ frm54ValuesProtected::frm54ValuesProtected(QWidget* parent)
     auto* totalRow = new QHBoxLayout;
     totalRow->addWidget(totalLabel, 1);
     totalRow->addWidget(mTotal);
-    auto* left = new QVBoxLayout;
+    auto* left = new QVBoxLayout(mLists);
+    left->setContentsMargins(QMargins());
     left->addWidget(Instruction(tr("For each Outcome, step through each of the Items.  Enter the level of protection "
                                    "below."),
-                                this));
+                                mLists));
     left->addWidget(mOutcomes, 3);
-    left->addWidget(itemsPanel, 3);
+    left->addWidget(mItemsPanel, 3);
     left->addLayout(totalRow);
     auto* right = new QVBoxLayout;
     right->addWidget(mDetails, 1);
@@ -143,8 +151,8 @@ frm54ValuesProtected::frm54ValuesProtected(QWidget* parent)
                                     "100)."),
                                  this));
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 3);
-    layout->addLayout(right, 2);
+    layout->addWidget(mLists, kListsShare);
+    layout->addLayout(right, kDetailsShare);
     setTabOrder(mOutcomes, mItems);
     setTabOrder(mItems, mLevel);
     setTabOrder(mLevel, mNotes);
@@ -192,8 +200,41 @@ void frm54ValuesProtected::Setup()
     FillValueAtRiskSummaryGrid(*mItems);
     NewItemImpactArray();
     SelectFirstItem();
+    mLongestOutcome = 0;
+    for (int r = 1; r < mOutcomes->rows(); ++r)
+        if (const auto* outcome = mOutcomes->rowObject<model::c53Outcome>(r))
+            mLongestOutcome = std::max(mLongestOutcome, mOutcomeName->widthFor(outcome->LongName().left(500)));
+    ShareWidth();
     if (mDetails->isEnabled())
         mLevel->setFocus();
+}
+
+void frm54ValuesProtected::resizeEvent(QResizeEvent* event)
+{
+    WorksheetForm::resizeEvent(event);
+    ShareWidth();
+}
+
+// The lists keep their share of the width unless an outcome's name would be cut beside its
+// caption while they show every name and figure whole in less: then the details take what the
+// lists leave unused, as much as the longest outcome's name needs.
+void frm54ValuesProtected::ShareWidth()
+{
+    const auto chrome = [](const QWidget* w) {
+        const QMargins m = w->contentsMargins() + w->layout()->contentsMargins();
+        return m.left() + m.right();
+    };
+    int captions = 0;   // the captions' column at its widest, whatever rows stand beside it
+    for (int r = 0; r < mDetailsLayout->rowCount(); ++r)
+        if (const QLayoutItem* caption = mDetailsLayout->itemAt(r, QFormLayout::LabelRole))
+            captions = std::max(captions, caption->sizeHint().width());
+    const int details = chrome(mDetails) + captions + std::max(0, mDetailsLayout->horizontalSpacing()) + mLongestOutcome;
+    const int lists = std::max({WholeNamesWidth(*mOutcomes), chrome(mItemsPanel) + WholeNamesWidth(*mItems),
+                                mLists->minimumSizeHint().width()});
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right() - std::max(0, layout()->spacing());
+    const int most = std::max(lists, room - details);
+    mLists->setMaximumWidth(most < room * kListsShare / (kListsShare + kDetailsShare) ? most : QWIDGETSIZE_MAX);
 }
 
 void frm54ValuesProtected::SetupGrids()

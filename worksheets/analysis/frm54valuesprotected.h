@@ -7,6 +7,7 @@
 #include <vector>
 
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -51,8 +52,12 @@ public:
     model::c53Outcome* currentOutcome() const { return mOutcome; }
     model::c36ThreatenedItem* currentItem() const { return mItem; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void SetupGrids();
+    void ShareWidth();
     void NewItemImpactArray();
     void SelectFirstItem();
     void LoadItemProtection();
@@ -68,10 +73,13 @@ private:
     void txtNotes_Change();
     void SetLevel(const QString& text);
 
+    QWidget* mLists = nullptr;
     grid::Grid* mOutcomes = nullptr;
+    QGroupBox* mItemsPanel = nullptr;
     grid::Grid* mItems = nullptr;
     QLabel* mTotal = nullptr;
     QGroupBox* mDetails = nullptr;
+    QFormLayout* mDetailsLayout = nullptr;
     NameLabel* mOutcomeName = nullptr;
     QLabel* mItemName = nullptr;
     QLabel* mValueAtRisk = nullptr;
@@ -80,6 +88,8 @@ private:
     QLabel* mProtected = nullptr;
     QPlainTextEdit* mNotes = nullptr;
 
+    // Pixels the outcome box needs to show the longest outcome's name whole.
+    int mLongestOutcome = 0;
     model::c53Outcome* mOutcome = nullptr;
     model::c36ThreatenedItem* mItem = nullptr;
     // Element i for item row i (element 0 unused): the levels the item grid shows.

@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,6 +25,14 @@ QSize CellsSize(const grid::Grid& grid)
         height += ui::TwipsToPixels(grid.rowHeight(r));
     const int frame = 2 * grid.frameWidth() + 2;
     return {width + frame, height + frame};
+}
+
+int WholeNamesWidth(const grid::Grid& grid)
+{
+    int width = CellsSize(grid).width() + grid.verticalScrollBar()->sizeHint().width();
+    if (const int c = grid.nameCol(); c >= 0 && !grid.colHidden(c))
+        width += ui::TwipsToPixels(std::max(grid.colWidth(c), grid.nameColNeed())) - ui::TwipsToPixels(grid.colWidth(c));
+    return width;
 }
 
 void WidenColumnToTexts(grid::Grid& grid, int c, const QStringList& texts)

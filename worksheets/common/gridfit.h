@@ -15,6 +15,9 @@ namespace worksheets {
 // included: for grids whose size is fixed by their content (the NVC and cost tables), or as
 // the widest a growing list should become.
 QSize CellsSize(const grid::Grid& grid);
+// Pixels wide a grid needs to show every column, its column of names as wide as its longest
+// name, beside a vertical scroll bar, its frame included.
+int WholeNamesWidth(const grid::Grid& grid);
 
 // Widens column c to the widest of texts in the grid's font (padding both sides); never narrows
 // it, so the laid-out width holds wherever the font allows.

@@ -1,8 +1,11 @@
 #include "worksheets/common/namelabel.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
+
+#include <cmath>
 
 namespace worksheets {
 
@@ -26,6 +29,12 @@ QSize NameLabel::minimumSizeHint() const
 }
 
 QSize NameLabel::sizeHint() const { return {minimumSizeHint().width(), QLabel::sizeHint().height()}; }
+
+int NameLabel::widthFor(const QString& name) const
+{
+    // As the name is cut, to the part of a pixel.
+    return width() - textRect().width() + int(std::ceil(QFontMetricsF(font()).horizontalAdvance(name)));
+}
 
 QRect NameLabel::textRect() const
 {

@@ -16,6 +16,8 @@ public:
 
     QSize minimumSizeHint() const override;
     QSize sizeHint() const override;
+    // Pixels wide the label needs to show the name whole.
+    int widthFor(const QString& name) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -17,14 +17,17 @@
 #include "worksheets/comparison_complexity/noalternatives.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QToolTip>
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 
 using model::OutcomeKind;
 namespace worksheets::comparison_complexity {
@@ -67,13 +70,15 @@ constexpr int kPictureHeight = 3315;
 constexpr int kTargetX = 3620;
 constexpr int kFallbackNodeX = 6210;
 constexpr int kFallbackX = 6770;
+// How far an outcome's line runs right of where its lines begin.
+constexpr int kLeafLine = 2590;
 
 // The alternative's name as the drawing shows it: its first 35 characters, ending in an ellipsis
-// where the name goes on or where it would run into the chance node.
-QString ShortenedLabel(const QString& label, const canvas::Canvas& pic)
+// where the name goes on or where it would run into the chance node, lead twips right of its place.
+QString ShortenedLabel(const QString& label, const canvas::Canvas& pic, int lead)
 {
     const QChar ellipsis(0x2026);
-    const int room = kLabelRight - kLabelX;
+    const int room = kLabelRight + lead - kLabelX;
     QString shown = label.left(35);
     if (shown.size() == label.size() && pic.textWidth(shown) <= room)
         return shown;
@@ -122,6 +127,7 @@ void frm63DecisionTree::Setup()
     mNVCShown = !model::bNVCTableEmpty();
     mPicture[0]->clear();
     mLabelCut.fill(false);
+    mLead.fill(0);
     FillAlternativeList(*mList[0]);
     const int count = mList[0]->count();
     if (count > 0)
@@ -140,33 +146,70 @@ void frm63DecisionTree::Setup()
     FitPicker(1);
 }
 
-// A picker of the width it was made cut names that the drawing had room for beside it. It takes
-// the room up to the first chance node: short of the node's upper branch and of the Target's
-// caption while it ends above the branch's chance, short of the chance where it reaches down to
-// it. A name still cut is whole in the picker's tooltip.
-void frm63DecisionTree::FitPicker(int i)
+// The right end (twips) of the room the drawing leaves picker i at its place: up to the first
+// chance node, short of the node's upper branch and of the Target's caption while the picker ends
+// above the branch's chance, short of the chance where it reaches down to it.
+int frm63DecisionTree::PickerRoom(int i) const
 {
-    QComboBox& box = *mCombo[i];
     constexpr int gap = 60;   // beside a line or a text; a pixel above one
-    const int height = ui::PixelsToTwips(box.height());
-    const int bottom = kPickerY + height;
-    int right = kLabelRight - gap;
-    if (bottom + 15 <= kUpperChanceY) {
-        // Where the upper branch rises past the picker's foot.
-        const int branch = kChanceNode.x() + (kUpperBranchEnd.x() - kChanceNode.x()) * (kChanceNode.y() - bottom) /
-                                                 (kChanceNode.y() - kUpperBranchEnd.y());
-        right = std::min(branch, kTargetX) - gap;
-    }
+    const int bottom = kPickerY + ui::PixelsToTwips(mCombo[i]->height());
+    if (bottom + 15 > kUpperChanceY)
+        return kLabelRight - gap;
+    // Where the upper branch rises past the picker's foot.
+    const int branch = kChanceNode.x() + (kUpperBranchEnd.x() - kChanceNode.x()) * (kChanceNode.y() - bottom) /
+                                             (kChanceNode.y() - kUpperBranchEnd.y());
+    return std::min(branch, kTargetX) - gap;
+}
+
+// Pixels picker i needs to show its longest name whole, and at least the width it was made.
+int frm63DecisionTree::PickerNeed(int i) const
+{
+    const QComboBox& box = *mCombo[i];
     const int least = ui::TwipsToPixels(kPickerWidth);
     QStyleOptionComboBox option;
     option.initFrom(&box);
     option.rect = QRect(0, 0, least, box.height());
     const int chrome = least - box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box).width();
-    int widest = 0;
+    // Measured as the box lays its text out, to the part of a pixel: a name a pixel short of
+    // its room is cut.
+    const QFontMetricsF metrics(box.font());
+    qreal widest = 0;
     for (int n = 0; n < box.count(); ++n)   // no name is measured past what a screen could show
-        widest = std::max(widest, box.fontMetrics().horizontalAdvance(box.itemText(n).left(500)));
-    const int width = std::max(least, std::min(widest + 2 + chrome, ui::TwipsToPixels(right - kPickerX)));
-    mPicture[i]->placeWidget(&box, kPickerX, kPickerY, ui::PixelsToTwips(width), height);
+        widest = std::max(widest, metrics.horizontalAdvance(box.itemText(n).left(500)));
+    return std::max(least, int(std::ceil(widest)) + 2 + chrome);
+}
+
+// A picker of the width it was made cut names that the drawing had room for beside it. It takes
+// the room the drawing leaves it, and the tree beside it stands right of its place as far as the
+// worksheet has room for it there. A name still cut is whole in the picker's tooltip.
+void frm63DecisionTree::FitPicker(int i)
+{
+    QComboBox& box = *mCombo[i];
+    const int room = ui::TwipsToPixels(PickerRoom(i) + mLead[i] - kPickerX);
+    const int width = std::max(ui::TwipsToPixels(kPickerWidth), std::min(PickerNeed(i), room));
+    mPicture[i]->placeWidget(&box, kPickerX, kPickerY, ui::PixelsToTwips(width), ui::PixelsToTwips(box.height()));
+}
+
+// Twips the tree of drawing i stands right of its place: what picker i needs beyond the room the
+// drawing leaves it, as far as the worksheet's width holds the tree that reaches to reach.
+int frm63DecisionTree::Lead(int i, int reach) const
+{
+    const int needed = ui::PixelsToTwips(PickerNeed(i)) - (PickerRoom(i) - kPickerX);
+    const int room = ui::PixelsToTwips(width() - mPicture[i]->x()) - reach;
+    return std::max(0, std::min(needed, room));
+}
+
+void frm63DecisionTree::resizeEvent(QResizeEvent* event)
+{
+    WorksheetForm::resizeEvent(event);
+    if (event->oldSize().width() == width())
+        return;
+    // Wider or narrower, the worksheet has other room for the trees beside their pickers.
+    ui::RunHandler([this] {
+        for (int i = 0; i < 2; ++i)
+            if (mList[i]->listIndex() >= 0)
+                cboAlternative_Click(i + 1);
+    });
 }
 
 // Runs while busy too: Setup draws both pictures by choosing their first entries.
@@ -180,7 +223,12 @@ void frm63DecisionTree::cboAlternative_Click(int index)
 void frm63DecisionTree::DrawDecisionTree(model::c51Alternative& alt, canvas::Canvas& pic)
 {
     pic.clear();
-    MakeRoom(alt, pic);
+    const int i = &pic == mPicture[0] ? 0 : 1;
+    const int reach = MakeRoom(alt, pic);
+    mLead[i] = Lead(i, reach);
+    mTreeLead = mLead[i];
+    pic.resize(ui::TwipsToPixels(std::max(kPictureWidth, reach + mTreeLead)), pic.height());
+    FitPicker(i);
     DrawAlternativeNode(alt, pic);
     DrawAlternativeSummary(alt, pic);
     DrawOutcomeBranches(alt, pic);
@@ -202,9 +250,9 @@ void frm63DecisionTree::DrawAlternativeNode(model::c51Alternative& alt, canvas::
     // begin (a wide name, capitals or other scripts, ran across the chance node into the Target's
     // facts). A name cut short ends in an ellipsis and is told whole in the tooltip.
     const QString whole = alt.Label();
-    const QString label = ShortenedLabel(whole, pic);
+    const QString label = ShortenedLabel(whole, pic, mTreeLead);
     pic.drawText(kLabelX, kLabelY, label);
-    pic.drawLine(60, 930, 3060, 930);
+    pic.drawLine(60, 930, kChanceNode.x() + mTreeLead, 930);
     const int i = &pic == mPicture[0] ? 0 : 1;
     mLabelCut[i] = label != whole;
     mLabel[i] = whole;
@@ -242,40 +290,41 @@ void frm63DecisionTree::DrawAlternativeSummary(model::c51Alternative& alt, canva
 
 void frm63DecisionTree::DrawOutcomeBranches(model::c51Alternative& alt, canvas::Canvas& pic)
 {
-    DrawChanceNode(pic, Chance(*alt.Outcome(OutcomeKind::Target)), kChanceNode, kUpperBranchEnd, {3560, 1620},
-                   kUpperChanceY, 1150);
+    const QPoint lead(mTreeLead, 0);
+    DrawChanceNode(pic, Chance(*alt.Outcome(OutcomeKind::Target)), kChanceNode + lead, kUpperBranchEnd + lead,
+                   QPoint(3560, 1620) + lead, kUpperChanceY, 1150);
 }
 
 void frm63DecisionTree::DrawTargetOutcome(model::c51Alternative& alt, canvas::Canvas& pic)
 {
-    DrawOutcomeLeaf(pic, QStringLiteral("Target Outcome"), *alt.Outcome(OutcomeKind::Target), kTargetX, 240);
+    DrawOutcomeLeaf(pic, QStringLiteral("Target Outcome"), *alt.Outcome(OutcomeKind::Target), kTargetX + mTreeLead, 240);
 }
 
 void frm63DecisionTree::DrawFallbackPlan(canvas::Canvas& pic)
 {
-    pic.drawText(kTargetX, 1420, QStringLiteral("Fallback Plan"));
-    pic.drawLine(3560, 1620, kFallbackNodeX + mShift, 1620);
+    pic.drawText(kTargetX + mTreeLead, 1420, QStringLiteral("Fallback Plan"));
+    pic.drawLine(3560 + mTreeLead, 1620, kFallbackNodeX + mShift + mTreeLead, 1620);
 }
 
 void frm63DecisionTree::DrawFallbackBranches(model::c51Alternative& alt, canvas::Canvas& pic)
 {
-    const int x = kFallbackNodeX + mShift;
+    const int x = kFallbackNodeX + mShift + mTreeLead;
     DrawChanceNode(pic, Chance(*alt.Outcome(OutcomeKind::Fallback)), {x, 1620}, {x + 500, 770}, {x + 500, 2150}, 950, 1870);
 }
 
 void frm63DecisionTree::DrawFallbackOutcome(model::c51Alternative& alt, canvas::Canvas& pic)
 {
-    DrawOutcomeLeaf(pic, QStringLiteral("Fallback Outcome"), *alt.Outcome(OutcomeKind::Fallback), kFallbackX + mShift, 770);
+    DrawOutcomeLeaf(pic, QStringLiteral("Fallback Outcome"), *alt.Outcome(OutcomeKind::Fallback), kFallbackX + mShift + mTreeLead, 770);
 }
 
 void frm63DecisionTree::DrawFallbackExtremeOutcome(canvas::Canvas& pic)
 {
-    DrawOutcomeLeaf(pic, QStringLiteral("Extreme Outcome"), *model::GetExtremeOutcome(), kFallbackX + mShift, 2150);
+    DrawOutcomeLeaf(pic, QStringLiteral("Extreme Outcome"), *model::GetExtremeOutcome(), kFallbackX + mShift + mTreeLead, 2150);
 }
 
 void frm63DecisionTree::DrawExtremeOutcome(canvas::Canvas& pic)
 {
-    DrawOutcomeLeaf(pic, QStringLiteral("Extreme Outcome"), *model::GetExtremeOutcome(), kTargetX, 1620);
+    DrawOutcomeLeaf(pic, QStringLiteral("Extreme Outcome"), *model::GetExtremeOutcome(), kTargetX + mTreeLead, 1620);
 }
 
 // A chance node: two branches from the node, the upper one's chance above it and the rest
@@ -295,7 +344,7 @@ void frm63DecisionTree::DrawOutcomeLeaf(canvas::Canvas& pic, const QString& capt
                                         int x, int y)
 {
     pic.drawText(x, y - 200, caption);
-    pic.drawLine(x - 60, y, x + 2590, y);
+    pic.drawLine(x - 60, y, x + kLeafLine, y);
     DrawOutcomeText(outcome, pic, x, y);
 }
 
@@ -322,7 +371,7 @@ QStringList frm63DecisionTree::OutcomeLines(model::c53Outcome& outcome) const
 // Large amounts make the Target's lines beside the Fallback's chance node (its cost, protection
 // and loss, from the height of the upper branch's end down) longer than their place: they would
 // run under the node's percentages and across its branches.
-void frm63DecisionTree::MakeRoom(model::c51Alternative& alt, canvas::Canvas& pic)
+int frm63DecisionTree::MakeRoom(model::c51Alternative& alt, canvas::Canvas& pic)
 {
     const auto widest = [&pic](const QStringList& lines) {
         int twips = 0;
@@ -330,17 +379,18 @@ void frm63DecisionTree::MakeRoom(model::c51Alternative& alt, canvas::Canvas& pic
             twips = std::max(twips, pic.textWidth(line));
         return twips;
     };
+    constexpr int margin = 60;   // right of the longest line or the outcomes' lines
     mShift = 0;
-    int right = kPictureWidth;
     auto fallback = alt.Outcome(OutcomeKind::Fallback);
-    if (fallback && fallback->bShow()) {
-        const int gap = 60;   // between a line's end and the percentages, which start 100 left of the node
-        const QStringList besideNode = OutcomeLines(*alt.Outcome(OutcomeKind::Target)).mid(3);
-        mShift = std::max(0, kTargetX + widest(besideNode) + gap - (kFallbackNodeX - 100));
-        const int far = std::max(widest(OutcomeLines(*fallback)), widest(OutcomeLines(*model::GetExtremeOutcome())));
-        right = std::max(right, kFallbackX + mShift + far + 60);
-    }
-    pic.resize(ui::TwipsToPixels(right), pic.height());
+    const QStringList extreme = OutcomeLines(*model::GetExtremeOutcome());
+    if (!fallback || !fallback->bShow())
+        return kTargetX + std::max(kLeafLine, std::max(widest(OutcomeLines(*alt.Outcome(OutcomeKind::Target))), widest(extreme))) +
+               margin;
+    const int gap = 60;   // between a line's end and the percentages, which start 100 left of the node
+    const QStringList besideNode = OutcomeLines(*alt.Outcome(OutcomeKind::Target)).mid(3);
+    mShift = std::max(0, kTargetX + widest(besideNode) + gap - (kFallbackNodeX - 100));
+    const int far = std::max(widest(OutcomeLines(*fallback)), widest(extreme));
+    return kFallbackX + mShift + std::max(kLeafLine, far) + margin;
 }
 
 } // namespace worksheets::comparison_complexity

@@ -44,11 +44,15 @@ public:
 protected:
     // The tooltip over a name cut short tells it whole.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void cboAlternative_Click(int index);
     // Widens picker i (0 or 1) to its names, up to the room the drawing leaves it.
     void FitPicker(int i);
+    int PickerRoom(int i) const;
+    int PickerNeed(int i) const;
+    int Lead(int i, int reach) const;
     void DrawDecisionTree(model::c51Alternative& alt, canvas::Canvas& pic);
     void DrawAlternativeNode(model::c51Alternative& alt, canvas::Canvas& pic);
     void DrawAlternativeSummary(model::c51Alternative& alt, canvas::Canvas& pic);
@@ -61,9 +65,9 @@ private:
     void DrawFallbackExtremeOutcome(canvas::Canvas& pic);
     void DrawOutcomeText(model::c53Outcome& outcome, canvas::Canvas& pic, int x, int y);
     QStringList OutcomeLines(model::c53Outcome& outcome) const;
-    // Moves the Fallback's side of the drawing right as far as the Target's lines need, and
-    // widens the picture to the Fallback's lines.
-    void MakeRoom(model::c51Alternative& alt, canvas::Canvas& pic);
+    // Moves the Fallback's side of the drawing right as far as the Target's lines need; returns
+    // where the tree's lines end at the right (twips), the drawing at its place.
+    int MakeRoom(model::c51Alternative& alt, canvas::Canvas& pic);
     void DrawChanceNode(canvas::Canvas& pic, int upperChance, QPoint node, QPoint upper, QPoint lower, int upperTextY,
                         int lowerTextY);
     void DrawOutcomeLeaf(canvas::Canvas& pic, const QString& caption, model::c53Outcome& outcome, int x, int y);
@@ -75,6 +79,10 @@ private:
     QLabel* mEmpty = nullptr;
     bool mNVCShown = true;
     int mShift = 0;   // twips the Fallback's side of the drawing stands right of its place
+    // Twips the tree right of the alternative's node stands right of its place, so that the
+    // picker above the node shows more of the names: per drawing, and of the one being drawn.
+    std::array<int, 2> mLead{};
+    int mTreeLead = 0;
     // Per drawing: the alternative's whole name, whether it was cut, and where it stands (twips).
     std::array<QString, 2> mLabel;
     std::array<bool, 2> mLabelCut{};

@@ -920,6 +920,35 @@ TEST_F(GridTest, ANameColumnTakesTheRoomItsWidestNameNeeds)
     EXPECT_EQ(g->columnWidth(0), least);
 }
 
+// A column fitted to its names shows each whole, and tells it so: "Firefighters clear of the
+// snag patch on the east flank" was painted whole in the Matrix's small font, yet counted as cut
+// (its tooltip shown, the layout walk at fault), its letters' rounded box a pixel wider than
+// the advance the column was fitted to.
+TEST_F(GridTest, ANameInAColumnFittedToItIsWholeAsPaintedAndAsTold)
+{
+    const QString names[] = {QStringLiteral("Firefighters clear of the snag patch on the east flank"),
+                             QStringLiteral("     Firefighters clear of the snag patch on the east flank"),
+                             QStringLiteral("Keep smoke out of the valley towns at night"),
+                             QStringLiteral("A. Direct attack with hand crews and engines")};
+    g->setNameCol(0);
+    for (const qreal points : {7.5, 8.25, 9.0}) {
+        QFont font = g->font();
+        font.setPointSizeF(points);
+        g->setFont(font);
+        const QFontMetrics fm(font);
+        for (const QString& name : names) {
+            SCOPED_TRACE(QStringLiteral("%1 pt: %2").arg(points).arg(name).toStdString());
+            g->setText(2, 0, name);
+            g->resize(1200, 300);   // room for any of them
+            QApplication::processEvents();
+            const QRect cell = g->visualRect(g->model()->index(2, 0));
+            ASSERT_LT(cell.width(), g->viewport()->width() - g->columnWidth(1) - g->columnWidth(2)) << "fitted, not stretched";
+            EXPECT_EQ(grid::ElidedLines(fm, grid::LayOutCellText(fm, cell, name, false).rect, name), name) << "painted whole";
+            EXPECT_TRUE(grid::CellTextFits(fm, cell, name, false)) << "told whole";
+        }
+    }
+}
+
 namespace {
 
 // Whether the cell lies where the user sees it in the viewport, below the header rows.

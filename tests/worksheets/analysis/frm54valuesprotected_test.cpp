@@ -226,6 +226,67 @@ TEST_F(ValuesProtectedTest, LongNamesHaveTheirWidthAndOneEllipsisEachAtBothSizes
     keep(*form, "tab54_longnames_maximized.png");
 }
 
+// "A. Direct attack with h…ws and engines - Target" in the maximized window while half the form
+// stood empty beside the outcomes and values at risk, which showed every name whole in less than
+// their share: the details take what the lists leave unused, as much as the longest outcome's
+// name needs. Where no name is cut, or the lists need their share, the width is shared as laid out.
+TEST_F(ValuesProtectedTest, TheDetailsTakeTheRoomTheListsLeaveWhereAnOutcomeNameIsCut)
+{
+    const QString headings[] = {"Direct attack with hand crews and engines", "Indirect attack from the ridge roads",
+                                "Confine within the natural barriers", "Monitor and protect the homes"};
+    const auto share = [this] {
+        QWidget* details = form->pnlDetails();
+        const int lists = form->grdOutcomes()->parentWidget()->width();
+        return double(lists) / (lists + details->width());
+    };
+    const auto nameWhole = [this] {
+        QLabel* name = form->pnlOutcome();
+        return name->toolTip().isEmpty() && name->text().endsWith(QLatin1String(" - Target"));
+    };
+    // The shares as laid out, where the names fit.
+    open();
+    double laidOut[2];
+    {
+        testsupport::PlacedWorksheetArea placed(*form);
+        EXPECT_TRUE(nameWhole()) << form->pnlOutcome()->text().toStdString();
+        laidOut[0] = share();
+    }
+    form->resize(1260, 938);   // the worksheet area of the maximized window
+    form->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(nameWhole()) << form->pnlOutcome()->text().toStdString();
+    laidOut[1] = share();
+
+    form.reset();
+    auto& alternatives = model::GetAlternatives();
+    for (int i = 0; i < alternatives.Count() && i < int(std::size(headings)); ++i) {
+        alternatives.At(i)->SetHeading(headings[i]);
+        alternatives.At(i)->SaveChanges();
+    }
+    testsupport::ClearModelCaches();
+    open();
+    {
+        testsupport::PlacedWorksheetArea placed(*form);
+        EXPECT_FALSE(nameWhole());
+        EXPECT_EQ(share(), laidOut[0]) << "the lists need their share in the placed window";
+    }
+    form->resize(1260, 938);
+    form->show();
+    for (int row = 1; row < outcomes().rows(); ++row) {
+        if (!outcomes().rowObject<model::c53Outcome>(row))
+            continue;
+        outcomes().setRow(row);
+        QApplication::processEvents();
+        QLabel* name = form->pnlOutcome();
+        SCOPED_TRACE(name->text().toStdString());
+        EXPECT_TRUE(name->toolTip().isEmpty()) << "the name whole beside its caption";
+        for (grid::Grid* g : {&outcomes(), &items()})
+            EXPECT_GE(g->columnWidth(g->nameCol()), ui::TwipsToPixels(g->nameColNeed())) << "the lists' names whole";
+    }
+    EXPECT_LT(share(), laidOut[1]);
+    keep(*form, "tab54_strategies_maximized.png");
+}
+
 TEST_F(ValuesProtectedTest, LevelsStayWithinZeroAndAHundredHoweverTyped)
 {
     open();

@@ -14,6 +14,7 @@
 #include "worksheets/comparison_complexity/registerforms.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QStyle>
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
 #include <memory>
 
@@ -71,17 +73,22 @@ TEST_F(DecisionTreeTest, WithoutAFallbackOneChanceNodeLeadsToTargetAndExtreme)
     open();
     EXPECT_EQ(textAt(1, "A. A long strategy label that runs p"), QPoint(-1, -1));
     EXPECT_EQ(textAt(1, "A. A long strategy label"), QPoint(120, 730));
-    EXPECT_EQ(textAt(1, "70%"), QPoint(2960, 420));
-    EXPECT_EQ(textAt(1, "30%"), QPoint(2960, 1150));
-    EXPECT_EQ(textAt(1, "Target Outcome"), QPoint(3620, 40));
-    EXPECT_EQ(textAt(1, "Extreme Outcome"), QPoint(3620, 1420));
+    // The name is longer than its picker shows at its place: the tree right of the alternative's
+    // node stands right of its place, every part of it alike.
+    const int lead = textAt(1, "Target Outcome").x() - 3620;
+    EXPECT_GT(lead, 0);
+    EXPECT_EQ(textAt(1, "70%"), QPoint(2960 + lead, 420));
+    EXPECT_EQ(textAt(1, "30%"), QPoint(2960 + lead, 1150));
+    EXPECT_EQ(textAt(1, "Target Outcome"), QPoint(3620 + lead, 40));
+    EXPECT_EQ(textAt(1, "Extreme Outcome"), QPoint(3620 + lead, 1420));
     EXPECT_EQ(textAt(1, "Fallback Plan"), QPoint(-1, -1));
     EXPECT_EQ(textAt(1, "Expected Cost:  $"), QPoint(120, 1330));
     EXPECT_TRUE(drawing(1).texts().contains("Expected Cost:  $180,000"));   // 70% of 250,000
     EXPECT_TRUE(drawing(1).texts().contains("Estimated Cost:  $250,000"));
-    EXPECT_TRUE(hasLine(1, 3060, 930, 3560, 1620));
-    EXPECT_TRUE(hasLine(1, 3560, 1620, 6210, 1620));
-    EXPECT_FALSE(hasLine(1, 6210, 1620, 6710, 770));
+    EXPECT_TRUE(hasLine(1, 60, 930, 3060 + lead, 930));
+    EXPECT_TRUE(hasLine(1, 3060 + lead, 930, 3560 + lead, 1620));
+    EXPECT_TRUE(hasLine(1, 3560 + lead, 1620, 6210 + lead, 1620));
+    EXPECT_FALSE(hasLine(1, 6210 + lead, 1620, 6710 + lead, 770));
     // One alternative: the second drawing is hidden, its list empty.
     EXPECT_FALSE(form->picDecisionTree(2)->isVisible());
     EXPECT_EQ(form->cboAlternative(2)->count(), 0);
@@ -213,7 +220,9 @@ TEST_F(DecisionTreeTest, AWideNameEndsBeforeTheChanceNode)
                 name = &s;
         ASSERT_NE(name, nullptr);
         EXPECT_TRUE(name->text.endsWith(QChar(0x2026))) << name->text.toStdString();
-        EXPECT_LE(120 + form->picDecisionTree(picture)->textWidth(name->text), 2960) << name->text.toStdString();
+        // The percentages begin at 2960, right of their place as far as the tree stands.
+        const int lead = textAt(picture, "Target Outcome").x() - 3620;
+        EXPECT_LE(120 + form->picDecisionTree(picture)->textWidth(name->text), 2960 + lead) << name->text.toStdString();
     }
 }
 
@@ -242,13 +251,20 @@ int FieldWidth(const QComboBox& box)
 // there and whole in the tooltip where it is still cut; the picker lies over none of the drawing.
 class DecisionTreePickers : public DecisionTreeTest {
 protected:
-    void check(const QStringList& headings, bool whole)
+    // In the worksheet area of the maximized window unless another size is given.
+    void check(const QStringList& headings, bool whole, QSize size = {1260, 938})
     {
         int n = 0;
         for (const QString& heading : headings)
             addAlternative({heading, 1000.0 * ++n, 70, n % 2 ? 60 : -1});
         open();
-        form->resize(1260, 938);   // the worksheet area of the maximized window
+        checkAt(size, whole);
+    }
+
+    // The worksheet as it shows once the window gives it the size.
+    void checkAt(QSize size, bool whole)
+    {
+        form->resize(size);
         QApplication::processEvents();
         for (int i : {1, 2}) {
             SCOPED_TRACE(i);
@@ -258,8 +274,9 @@ protected:
                 box.setCurrentIndex(entry);
                 QApplication::processEvents();
                 const QString text = box.currentText();
-                if (whole)
-                    EXPECT_LE(box.fontMetrics().horizontalAdvance(text) + 2, FieldWidth(box)) << text.toStdString();
+                if (whole)   // to the part of a pixel, as the box cuts it
+                    EXPECT_LE(std::ceil(QFontMetricsF(box.font()).horizontalAdvance(text)) + 2, FieldWidth(box))
+                        << text.toStdString();
                 else   // wider than the list was made
                     EXPECT_GT(box.width(), int(2232 * picture.pixelsPerTwip()) + 1);
                 EXPECT_EQ(box.toolTip(), text);
@@ -290,6 +307,27 @@ TEST_F(DecisionTreePickers, TypicalNamesShowWhole)
     check({"Direct attack on the west flank", "Confine to the ridge system", "Indirect from Forest Road 12",
            "Monitor and protect the homes"},
           true);
+}
+
+// "A. Direct attack w… crews and engines" beside some 500 pixels of the worksheet left empty: a
+// name the drawing has no room for beside its picker moves the tree aside into the room the
+// worksheet has, in the window as placed and maximized, and as the window changes size.
+TEST_F(DecisionTreePickers, NamesTheDrawingHasNoRoomForMoveTheTreeAside)
+{
+    const QStringList headings{"Direct attack with hand crews and engines", "Indirect attack from the ridge roads",
+                               "Confine within the natural barriers"};
+    check(headings, true, QSize(776, 470));
+    const int lead = textAt(1, "Target Outcome").x() - 3620;
+    for (const QSize size : {QSize(1260, 938), QSize(776, 470)}) {
+        SCOPED_TRACE(size.width());
+        checkAt(size, true);
+        // The tree stands right of its place as far as the longest name needs, at any size alike.
+        EXPECT_EQ(textAt(1, "Target Outcome").x() - 3620, lead);
+        EXPECT_GT(lead, 0);
+        EXPECT_TRUE(hasLine(1, 60, 930, 3060 + lead, 930));
+        EXPECT_EQ(textAt(1, "Fallback Outcome"), QPoint(6770 + lead, 570));
+        EXPECT_LE(form->picDecisionTree(1)->geometry().right(), form->width() - 1);
+    }
 }
 
 TEST_F(DecisionTreePickers, NamesOf150CharactersTakeTheRoomAndTheTooltip)
