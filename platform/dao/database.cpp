@@ -1,12 +1,10 @@
-// The database: opening, statements, schema reads and transactions.
+// The database: opening, statements, schema reads and transactions. What a save cut short left
+// beside the file is settled in journal.cpp.
 
 #include "platform/dao/engine.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QScopeGuard>
 #include <QUrl>
 #include <QThreadPool>
 
@@ -415,149 +413,7 @@ ShapeCheck CheckShape(sqlite3* db)
     return result;
 }
 
-// A trial cut short (the program killed while it ran) leaves its folder beside the file; the
-// journal it tried is still there, so the next open tries it again and clears what is left.
-void RemoveTrialsLeft(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString prefix = QStringLiteral(".%1-rollback-").arg(info.fileName());
-    QDir folder = info.absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (name.startsWith(prefix) && name.size() == prefix.size() + 6)
-            QDir(folder.filePath(name)).removeRecursively();
-}
-
-// Where a journal is tried: a folder beside the file, on its own disk, and the temporary folder
-// when that disk has no room for the copy.
-QStringList TrialFolders(const QString& path)
-{
-    const QFileInfo info(path);
-    return {info.absoluteDir().filePath(QStringLiteral(".%1-rollback-XXXXXX").arg(info.fileName())),
-            QDir(QDir::tempPath()).filePath(QStringLiteral("tolmar-rollback-XXXXXX"))};
-}
-
-// The file's bytes at offset, read through the engine's own handle on it: opening and closing
-// another handle would drop the locks the engine holds on it. Fewer at its end.
-QByteArray ReadThrough(sqlite3_file* file, qint64 offset, qint64 count)
-{
-    sqlite3_int64 size = 0;
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || offset >= size)
-        return {};
-    QByteArray bytes(std::min<qint64>(count, size - offset), Qt::Uninitialized);
-    if (file->pMethods->xRead(file, bytes.data(), int(bytes.size()), offset) != SQLITE_OK)
-        return {};
-    return bytes;
-}
-
-// A copy of the whole file, read through the engine's handle.
-bool CopyThrough(sqlite3_file* file, const QString& to)
-{
-    sqlite3_int64 size = 0;
-    QFile out(to);
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    constexpr qint64 kChunk = 1 << 20;
-    for (qint64 at = 0; at < size; at += kChunk) {
-        const QByteArray bytes = ReadThrough(file, at, kChunk);
-        if (bytes.isEmpty() || out.write(bytes) != bytes.size())
-            return false;
-    }
-    return out.flush();
-}
-
-// A journal beside the file that the engine would roll into it at its first read is rolled back
-// here when, and only when, it is proven the file's own and whole, and a copy of the file with it
-// rolls back into what the caller asks (soundCopy: the copy, with the journal beside it, opens as
-// it must); otherwise the file and the journal are left byte for byte as they are
-// (Kind::ForeignJournal). The rollback holds the file's exclusive lock, as the engine's would.
-void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::function<bool(const QString&)>& soundCopy)
-{
-    const QString journal = path + QStringLiteral("-journal");
-    sqlite3_file* file = nullptr;
-    if (!JournalLeftBeside(path) || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
-        !file || !file->pMethods)
-        return;
-    const sqlite3_io_methods* io = file->pMethods;
-    // Held by another open: the engine's own read tells it. Its writer at work: not ours to touch.
-    if (io->xLock(file, SQLITE_LOCK_SHARED) != SQLITE_OK)
-        return;
-    const auto unlock = qScopeGuard([file, io] { io->xUnlock(file, SQLITE_LOCK_NONE); });
-    int reserved = 0;
-    if (io->xCheckReservedLock(file, &reserved) != SQLITE_OK || reserved != 0 || !JournalLeftBeside(path))
-        return;
-    if (!readOnly && io->xLock(file, SQLITE_LOCK_EXCLUSIVE) != SQLITE_OK)
-        throw Error(Error::Kind::Locked, QStringLiteral("The file '%1' is held by another program").arg(path));
-
-    QFile journalFile(journal);
-    if (!journalFile.open(QIODevice::ReadOnly))
-        throw Error(Error::Kind::ReadOnly, QStringLiteral("The journal '%1' cannot be read").arg(journal));
-    // No save of a data file leaves a journal near this long; one that is, is no file's of ours.
-    constexpr qint64 kLongestJournal = qint64(1) << 30;
-    if (journalFile.size() > kLongestJournal)
-        throw Error(Error::Kind::ForeignJournal, QStringLiteral("%1 (longer than any save leaves)").arg(journal));
-    const QByteArray journalBytes = journalFile.readAll();
-    journalFile.close();
-    sqlite3_int64 fileSize = 0;
-    if (io->xFileSize(file, &fileSize) != SQLITE_OK)
-        throw Error(Error::Kind::ReadOnly, QStringLiteral("The file '%1' cannot be read").arg(path));
-    // As much of the file's start as the largest page: ReadCutSave takes its first page of it.
-    const CutSave save = ReadCutSave(journalBytes, ReadThrough(file, 0, 65536), fileSize);
-    if (save.verdict != CutSave::Verdict::Own)
-        throw Error(save.verdict == CutSave::Verdict::Damaged ? Error::Kind::DamagedJournal : Error::Kind::ForeignJournal,
-                    QStringLiteral("%1 (%2)").arg(journal, save.why));
-    if (readOnly)
-        return;   // the engine's read says why it cannot roll it back
-
-    RemoveTrialsLeft(path);
-    bool tried = false;
-    bool sound = false;
-    for (const QString& folder : TrialFolders(path)) {
-        QTemporaryDir dir(folder);
-        const QString copy = dir.filePath(QFileInfo(path).fileName());
-        if (!dir.isValid() || !CopyThrough(file, copy) || !QFile::copy(journal, copy + QStringLiteral("-journal")))
-            continue;
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        tried = true;
-        try {
-            sound = soundCopy(copy);
-        } catch (const Error& e) {
-            if (e.kind() == Error::Kind::DiskFull) {
-                tried = false;
-                continue;
-            }
-            // What the file holds once its own save is rolled back, and no file of this program
-            // holds: the file is refused for it, as it is.
-            if (e.kind() == Error::Kind::Foreign)
-                throw;
-        } catch (const std::exception&) {
-        }
-        break;
-    }
-    if (!tried)
-        throw Error(Error::Kind::DiskFull, QStringLiteral("No room to try the journal '%1' on a copy of the file").arg(journal));
-    // The file's own journal, whole as the engine reads it, and yet what it gives back is no file
-    // the open takes: the journal was cut apart between two of its parts, or damaged where no sum
-    // reaches. The file may hold part of the save.
-    if (!sound)
-        throw Error(Error::Kind::DamagedJournal, QStringLiteral("%1 (the file it rolls back into is unsound)").arg(journal));
-
-    int rc = PlayBackCutSave(file, save);
-    // Once the file is as the journal holds it, the journal has done its work.
-    sqlite3_vfs* vfs = nullptr;
-    if (rc == SQLITE_OK && sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) == SQLITE_OK && vfs)
-        rc = vfs->xDelete(vfs, journal.toUtf8().constData(), 0);
-    if (rc != SQLITE_OK)
-        throw Error(kindOf(rc), QStringLiteral("Rolling back the journal '%1': %2").arg(journal, QString::fromUtf8(sqlite3_errstr(rc))));
-}
-
 } // namespace
-
-bool JournalLeftBeside(const QString& path)
-{
-    QFile file(path + QStringLiteral("-journal"));
-    char first = 0;
-    return file.open(QIODevice::ReadOnly) && file.read(&first, 1) == 1 && first != 0;
-}
 
 std::unique_ptr<Database> Database::Open(const QString& path, OpenOptions options)
 {

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -95,6 +96,11 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
 // Rolls an own journal back into the file through the engine's handle on it (holding its
 // exclusive lock), page 1 last; the engine's code of the first failure.
 int PlayBackCutSave(sqlite3_file* file, const CutSave& save);
+// A journal beside the file that the engine would roll into it at its first read is rolled back
+// when, and only when, it is proven the file's own and whole and a copy of the file rolled back
+// with it passes soundCopy; otherwise both are left byte for byte as they are, and Error says why
+// (Kind::ForeignJournal, Kind::DamagedJournal, or what soundCopy's open threw of the file).
+void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::function<bool(const QString&)>& soundCopy);
 
 } // namespace detail
 

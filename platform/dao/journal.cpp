@@ -8,9 +8,15 @@
 // file rolls back into this one as readily as its own: what it holds is pages, not whose pages
 // they are. What ties a journal to one save of one file is what the save writes as it begins:
 // page 1 first (so that the journal's first page holds the file's header as the last whole save
-// left it) and, into the file's header, the nonce of the journal it writes (markSave below).
+// left it) and, into the file's header, the nonce of the journal it writes (savemark.cpp).
 
 #include "platform/dao/engine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstring>
@@ -299,80 +305,152 @@ int PlayBackCutSave(sqlite3_file* file, const CutSave& save)
     return rc;
 }
 
-int NoteTempWrites(void* writes, int action, const char*, const char*, const char* database, const char*)
+namespace {
+
+// A trial cut short (the program killed while it ran) leaves its folder beside the file; the
+// journal it tried is still there, so the next open tries it again and clears what is left.
+void RemoveTrialsLeft(const QString& path)
 {
-    auto& found = *static_cast<TempWrites*>(writes);
-    switch (action) {
-    case SQLITE_INSERT:
-    case SQLITE_UPDATE:
-    case SQLITE_DELETE:
-        (database && std::strcmp(database, "temp") == 0 ? found.temp : found.other) = true;
-        break;
-    case SQLITE_CREATE_TEMP_INDEX:
-    case SQLITE_CREATE_TEMP_TABLE:
-    case SQLITE_CREATE_TEMP_TRIGGER:
-    case SQLITE_CREATE_TEMP_VIEW:
-    case SQLITE_DROP_TEMP_INDEX:
-    case SQLITE_DROP_TEMP_TABLE:
-    case SQLITE_DROP_TEMP_TRIGGER:
-    case SQLITE_DROP_TEMP_VIEW:
-        found.temp = true;
-        break;
-    case SQLITE_READ:
-    case SQLITE_SELECT:
-    case SQLITE_FUNCTION:
-    case SQLITE_RECURSIVE:
-    case SQLITE_TRANSACTION:
-    case SQLITE_SAVEPOINT:
-        break;
-    default:
-        found.other = true;
+    const QFileInfo info(path);
+    const QString prefix = QStringLiteral(".%1-rollback-").arg(info.fileName());
+    QDir folder = info.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (name.startsWith(prefix) && name.size() == prefix.size() + 6)
+            QDir(folder.filePath(name)).removeRecursively();
+}
+
+// Where a journal is tried: a folder beside the file, on its own disk, and the temporary folder
+// when that disk has no room for the copy.
+QStringList TrialFolders(const QString& path)
+{
+    const QFileInfo info(path);
+    return {info.absoluteDir().filePath(QStringLiteral(".%1-rollback-XXXXXX").arg(info.fileName())),
+            QDir(QDir::tempPath()).filePath(QStringLiteral("tolmar-rollback-XXXXXX"))};
+}
+
+// The file's bytes at offset, read through the engine's own handle on it: opening and closing
+// another handle would drop the locks the engine holds on it. Fewer at its end.
+QByteArray ReadThrough(sqlite3_file* file, qint64 offset, qint64 count)
+{
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || offset >= size)
+        return {};
+    QByteArray bytes(std::min<qint64>(count, size - offset), Qt::Uninitialized);
+    if (file->pMethods->xRead(file, bytes.data(), int(bytes.size()), offset) != SQLITE_OK)
+        return {};
+    return bytes;
+}
+
+// A copy of the whole file, read through the engine's handle.
+bool CopyThrough(sqlite3_file* file, const QString& to)
+{
+    sqlite3_int64 size = 0;
+    QFile out(to);
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    constexpr qint64 kChunk = 1 << 20;
+    for (qint64 at = 0; at < size; at += kChunk) {
+        const QByteArray bytes = ReadThrough(file, at, kChunk);
+        if (bytes.isEmpty() || out.write(bytes) != bytes.size())
+            return false;
+    }
+    return out.flush();
+}
+
+} // namespace
+
+// A journal beside the file that the engine would roll into it at its first read is rolled back
+// here when, and only when, it is proven the file's own and whole, and a copy of the file with it
+// rolls back into what the caller asks (soundCopy: the copy, with the journal beside it, opens as
+// it must); otherwise the file and the journal are left byte for byte as they are
+// (Kind::ForeignJournal). The rollback holds the file's exclusive lock, as the engine's would.
+void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::function<bool(const QString&)>& soundCopy)
+{
+    const QString journal = path + QStringLiteral("-journal");
+    sqlite3_file* file = nullptr;
+    if (!JournalLeftBeside(path) || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods)
+        return;
+    const sqlite3_io_methods* io = file->pMethods;
+    // Held by another open: the engine's own read tells it. Its writer at work: not ours to touch.
+    if (io->xLock(file, SQLITE_LOCK_SHARED) != SQLITE_OK)
+        return;
+    const auto unlock = qScopeGuard([file, io] { io->xUnlock(file, SQLITE_LOCK_NONE); });
+    int reserved = 0;
+    if (io->xCheckReservedLock(file, &reserved) != SQLITE_OK || reserved != 0 || !JournalLeftBeside(path))
+        return;
+    if (!readOnly && io->xLock(file, SQLITE_LOCK_EXCLUSIVE) != SQLITE_OK)
+        throw Error(Error::Kind::Locked, QStringLiteral("The file '%1' is held by another program").arg(path));
+
+    QFile journalFile(journal);
+    if (!journalFile.open(QIODevice::ReadOnly))
+        throw Error(Error::Kind::ReadOnly, QStringLiteral("The journal '%1' cannot be read").arg(journal));
+    // No save of a data file leaves a journal near this long; one that is, is no file's of ours.
+    constexpr qint64 kLongestJournal = qint64(1) << 30;
+    if (journalFile.size() > kLongestJournal)
+        throw Error(Error::Kind::ForeignJournal, QStringLiteral("%1 (longer than any save leaves)").arg(journal));
+    const QByteArray journalBytes = journalFile.readAll();
+    journalFile.close();
+    sqlite3_int64 fileSize = 0;
+    if (io->xFileSize(file, &fileSize) != SQLITE_OK)
+        throw Error(Error::Kind::ReadOnly, QStringLiteral("The file '%1' cannot be read").arg(path));
+    // As much of the file's start as the largest page: ReadCutSave takes its first page of it.
+    const CutSave save = ReadCutSave(journalBytes, ReadThrough(file, 0, 65536), fileSize);
+    if (save.verdict != CutSave::Verdict::Own)
+        throw Error(save.verdict == CutSave::Verdict::Damaged ? Error::Kind::DamagedJournal : Error::Kind::ForeignJournal,
+                    QStringLiteral("%1 (%2)").arg(journal, save.why));
+    if (readOnly)
+        return;   // the engine's read says why it cannot roll it back
+
+    RemoveTrialsLeft(path);
+    bool tried = false;
+    bool sound = false;
+    for (const QString& folder : TrialFolders(path)) {
+        QTemporaryDir dir(folder);
+        const QString copy = dir.filePath(QFileInfo(path).fileName());
+        if (!dir.isValid() || !CopyThrough(file, copy) || !QFile::copy(journal, copy + QStringLiteral("-journal")))
+            continue;
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        tried = true;
+        try {
+            sound = soundCopy(copy);
+        } catch (const Error& e) {
+            if (e.kind() == Error::Kind::DiskFull) {
+                tried = false;
+                continue;
+            }
+            // What the file holds once its own save is rolled back, and no file of this program
+            // holds: the file is refused for it, as it is.
+            if (e.kind() == Error::Kind::Foreign)
+                throw;
+        } catch (const std::exception&) {
+        }
         break;
     }
-    return SQLITE_OK;
+    if (!tried)
+        throw Error(Error::Kind::DiskFull, QStringLiteral("No room to try the journal '%1' on a copy of the file").arg(journal));
+    // The file's own journal, whole as the engine reads it, and yet what it gives back is no file
+    // the open takes: the journal was cut apart between two of its parts, or damaged where no sum
+    // reaches. The file may hold part of the save.
+    if (!sound)
+        throw Error(Error::Kind::DamagedJournal, QStringLiteral("%1 (the file it rolls back into is unsound)").arg(journal));
+
+    int rc = PlayBackCutSave(file, save);
+    // Once the file is as the journal holds it, the journal has done its work.
+    sqlite3_vfs* vfs = nullptr;
+    if (rc == SQLITE_OK && sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) == SQLITE_OK && vfs)
+        rc = vfs->xDelete(vfs, journal.toUtf8().constData(), 0);
+    if (rc != SQLITE_OK)
+        throw Error(kindOf(rc), QStringLiteral("Rolling back the journal '%1': %2").arg(journal, QString::fromUtf8(sqlite3_errstr(rc))));
 }
 
 } // namespace detail
 
-void Database::Impl::markSave(bool opening)
+bool JournalLeftBeside(const QString& path)
 {
-    // The first change of a save goes to page 1, so that the journal's first page is the header
-    // the last whole save left; the engine writes the journal's header, with its nonce, before it.
-    if (opening) {
-        execRaw("PRAGMA user_version = 0");
-        changesAtMark = sqlite3_total_changes64(db);
-        changesTakenBack = 0;
-        cookieAtMark = schemaCookie();
-    }
-    sqlite3_file* journal = nullptr;
-    unsigned char nonce[4] = {};
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK || !journal ||
-        !journal->pMethods || journal->pMethods->xRead(journal, nonce, 4, 12) != SQLITE_OK)
-        return;   // no journal on disk (a copy made without one): nothing to tie
-    const qint32 value = qint32(quint32(nonce[0]) << 24 | quint32(nonce[1]) << 16 | quint32(nonce[2]) << 8 | nonce[3]);
-    execRaw((QByteArray("PRAGMA user_version = ") + QByteArray::number(value)).constData());
-}
-
-void Database::Impl::endSave()
-{
-    // Rows and the schema tell what was stored, and the connection's own temporary schema (a
-    // trigger of its own) is written apart from the file.
-    const bool onlyTheMark = changesAtMark >= 0 && sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE &&
-                             sqlite3_txn_state(db, "temp") != SQLITE_TXN_WRITE && changesSinceMark() == 0 &&
-                             schemaCookie() == cookieAtMark;
-    changesAtMark = -1;
-    execRaw(onlyTheMark ? "ROLLBACK" : "COMMIT");
-}
-
-bool Database::Impl::opensSave(sqlite3_stmt* st)
-{
-    if (readOnly || sqlite3_stmt_readonly(st) || sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE || onlyTemp.contains(st))
-        return false;
-    // A pragma that only reads (the journal's mode) counts as one that may write.
-    const char* sql = sqlite3_sql(st);
-    while (sql && (*sql == ' ' || *sql == '\t' || *sql == '\n' || *sql == '\r'))
-        ++sql;
-    return !(sql && sqlite3_strnicmp(sql, "PRAGMA", 6) == 0);
+    QFile file(path + QStringLiteral("-journal"));
+    char first = 0;
+    return file.open(QIODevice::ReadOnly) && file.read(&first, 1) == 1 && first != 0;
 }
 
 } // namespace dao
