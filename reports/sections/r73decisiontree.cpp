@@ -36,6 +36,10 @@ constexpr int kStrategyChances = 3620;
 constexpr int kFallbackChances = 7220;
 constexpr int kBasisLeft = 8100;
 constexpr int kRightMargin = 11520;
+// A word processor sets a line a little taller than the printed report: a line that comes this
+// close above or below what stands on the right of it counts as beside it, so that its words
+// stay clear of it there too.
+constexpr int kBesideClearance = 60;
 // Room left under a basis that ran on to a page of its own, as under a long one beside a Fallback.
 constexpr int kBasisGap = 650;
 const QString kLineBreak = QStringLiteral("\r\n");
@@ -101,22 +105,26 @@ QStringList LinesBeside(const QStringList& lines, int top, const Neighbour& righ
     const int h = LineHeight(size);
     QStringList beside;
     for (qsizetype i = 0; i < lines.size(); ++i)
-        if (top + i * h < right.bottom && top + (i + 1) * h > right.top)
+        if (top + i * h - kBesideClearance < right.bottom && top + (i + 1) * h + kBesideClearance > right.top)
             beside << lines[i];
     return beside;
 }
 
 // Facts of the tree, set smaller when a line beside their neighbour on the right (a large amount
-// beside a branch's chance) would run into it. A smaller size moves the lines up, so which lines
-// stand beside it is asked at each size: a long line below the neighbour keeps the facts at their
-// size, and one that a smaller size would lift beside it has to end before it there.
+// beside a branch's chance) would run into it, or a line would not stand whole in the facts' own
+// width. A smaller size moves the lines up, so which lines stand beside the neighbour is asked at
+// each size: a long line below it keeps the facts at their size, and one that a smaller size
+// would lift beside it has to end before it there.
 void PrintTreeText(int left, int top, const Neighbour& right, const QString& text)
 {
     const int width = std::min(3600, kRightMargin - left);
     const int room = std::min(width, right.left - left);
     const QStringList lines = text.split(kLineBreak);
+    const auto fits = [&](double size) {
+        return EachOnOneLine(LinesBeside(lines, top, right, size), room, size) && EachOnOneLine(lines, width, size);
+    };
     double size = kFactsFontSize;
-    while (size > kSmallestFacts && !EachOnOneLine(LinesBeside(lines, top, right, size), room, size))
+    while (size > kSmallestFacts && !fits(size))
         size -= 0.5;
     PrintBox(size, printing::Align::LeftMiddle, left, top, width, text);
 }

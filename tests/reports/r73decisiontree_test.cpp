@@ -320,20 +320,24 @@ qreal LineHeight(double size)
     return printing::DocHeight(*printing::MakeDocument(QStringLiteral("X"), ReportFont(size), 3600, 0, printing::Align::LeftMiddle));
 }
 
-// Whether a line of the facts, set at size from the top of their printed box, would stand beside
-// a chance on their right and reach into its box.
-bool ReachesAChance(const sectionrecord::Printed& facts, const QList<sectionrecord::Printed>& chances, double size)
+// Whether the facts, set at size from the top of their printed box, would need a smaller size: a
+// line wider than their box, or one beside a chance on their right (within 3 points above or
+// below its box, as a word processor sets lines a little taller) that reaches into that box.
+bool NeedSmaller(const sectionrecord::Printed& facts, const QList<sectionrecord::Printed>& chances, double size)
 {
+    constexpr qreal kClearance = 60;
     const qreal lineHeight = LineHeight(size);
     const QFontMetricsF metrics(ReportFont(size), printing::LayoutDevice());
     const QStringList lines = facts.text.split(u'/');
-    for (const sectionrecord::Printed& chance : chances)
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const qreal top = facts.y + i * lineHeight;
-            if (top < chance.y + chance.height && top + lineHeight > chance.y
-                && facts.x + metrics.horizontalAdvance(lines[i]) > chance.x)
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qreal right = facts.x + metrics.horizontalAdvance(lines[i]);
+        if (right > facts.x + facts.width)
+            return true;
+        const qreal top = facts.y + i * lineHeight;
+        for (const sectionrecord::Printed& chance : chances)
+            if (top - kClearance < chance.y + chance.height && top + lineHeight + kClearance > chance.y && right > chance.x)
                 return true;
-        }
+    }
     return false;
 }
 
@@ -341,8 +345,9 @@ bool ReachesAChance(const sectionrecord::Printed& facts, const QList<sectionreco
 
 // The facts of a tree beside a branch's chance (the expected values beside the strategy's, the
 // Target's beside the Fallback's) keep their 9 points unless a line standing beside the chance at
-// that size would reach into its box, and are set no smaller than it takes: a long line below the
-// chance (an NVC loss in the billions) used to make them smaller.
+// that size would reach into its box (or one would not stand whole in the facts' box), and are set
+// no smaller than it takes: a long line below the chance (an NVC loss in the billions) used to
+// make them smaller.
 TEST_P(TreeFacts, AreSetSmallerOnlyWhereALineBesideAChanceWouldReachIt)
 {
     ASSERT_TRUE(Produce({16}));
@@ -363,11 +368,16 @@ TEST_P(TreeFacts, AreSetSmallerOnlyWhereALineBesideAChanceWouldReachIt)
                 continue;
             ++(facts.text.startsWith(QStringLiteral("Size:")) ? outcomes : strategies);
             const std::string where = facts.text.section(u'/', 0, 0).toStdString() + " on page " + std::to_string(page + 1);
-            EXPECT_FALSE(ReachesAChance(facts, chances, facts.size)) << where << " at " << facts.size << " points";
+            // Each fact whole on its line, its figure after its label.
+            for (const QString& line : facts.text.split(u'/'))
+                EXPECT_TRUE(line.isEmpty() || line.contains(QRegularExpression(QStringLiteral("\\d"))))
+                    << where << ": \"" << line.toStdString() << "\" is a fact broken over two lines";
+            EXPECT_FALSE(NeedSmaller(facts, chances, facts.size)) << where << " at " << facts.size << " points";
             if (facts.size < 9) {
                 ++smaller;
-                EXPECT_TRUE(ReachesAChance(facts, chances, facts.size + 0.5))
-                    << where << " at " << facts.size << " points would stand clear of the chances at " << facts.size + 0.5;
+                EXPECT_TRUE(NeedSmaller(facts, chances, facts.size + 0.5))
+                    << where << " at " << facts.size << " points would stand whole and clear of the chances at "
+                    << facts.size + 0.5;
             }
         }
     }
