@@ -319,8 +319,8 @@ CopyRecord RecordRead(const QString& copy, bool asWritten)
     const auto read = [](dao::Recordset& rs) {
         rs.Seek(kConvertedFrom);
         if (rs.NoMatch())
-            return CopyRecord{CopyRecord::Kind::None, {}};
-        return CopyRecord{CopyRecord::Kind::Recorded, GetFieldText(rs, QStringLiteral("Value"))};
+            return CopyRecord{CopyRecord::Kind::None, {}, {}};
+        return CopyRecord{CopyRecord::Kind::Recorded, GetFieldText(rs, QStringLiteral("Value")), {}};
     };
     try {
         if (gDatabase() && gProperties() && SameFile(gDatabase()->Path(), copy))

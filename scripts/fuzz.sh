@@ -25,7 +25,9 @@ if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTOLMAR_FUZZ=ON -DTOLMAR_TESTS=OFF -DCMAKE_C_FLAGS="$san" -DCMAKE_CXX_FLAGS="$san"
 fi
-cmake --build "$build" -j "${TOLMAR_JOBS:-$(nproc)}" --target "$target" tolmar_template tolmar_sample_prep tolmar_mktemplate
+extra=()
+[ "$target" = rtfreader_fuzz ] && extra=(rtfreader_seeds)
+cmake --build "$build" -j "${TOLMAR_JOBS:-$(nproc)}" --target "$target" tolmar_template tolmar_sample_prep tolmar_mktemplate "${extra[@]}"
 
 corpus=$build/fuzz/$target
 seeds=$build/fuzz/$target-seeds
@@ -66,6 +68,12 @@ case "$target" in
     options+=(-dict="$here/platform/label/fuzz/markup.dict" -max_len=16384 -len_control=0)
     ;;
   rtfreader_fuzz)
+    # RTF as the program stores and writes it: every RTF text the template and the fixtures hold,
+    # and the report of each of them and of the tests' analysis, section by section.
+    for format in 3.93.00 4.00.00 04.01.01 05.01.02; do
+      "$mk" "$fixtures/common-tables.sql" "$fixtures/format-$format.sql" "$build/fuzz/format-$format.tlm"
+    done
+    "$build/bin/rtfreader_seeds" "$seeds" "$build/bin/TLM.new" "$build/fuzz"/format-*.tlm
     printf '%s' '{\rtf1\ansi{\fonttbl{\f0 Arial;}}\pard\b Bold\b0  and \i italic\i0\par }' >"$seeds/plain.rtf"
     options+=(-dict="$here/platform/richtext/fuzz/rtf.dict" -max_len=16384 -len_control=0)
     ;;

@@ -13,7 +13,6 @@
 #include "reports/printsettings.h"
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 
 using model::OutcomeKind;
@@ -37,6 +36,10 @@ constexpr int kStrategyChances = 3620;
 constexpr int kFallbackChances = 7220;
 constexpr int kBasisLeft = 8100;
 constexpr int kRightMargin = 11520;
+// A word processor sets a line a little taller than the printed report: a line that comes this
+// close above or below what stands on the right of it counts as beside it, so that its words
+// stay clear of it there too.
+constexpr int kBesideClearance = 60;
 // Room left under a basis that ran on to a page of its own, as under a long one beside a Fallback.
 constexpr int kBasisGap = 650;
 const QString kLineBreak = QStringLiteral("\r\n");
@@ -54,23 +57,27 @@ void PrintTreeTitle(int left, int top, const QString& text)
     PrintBox(10, printing::Align::LeftMiddle, left, top, 3600, text);
 }
 
-// The largest size from size down to smallest (in half points) at which every line of text
-// stands on one line in room; smallest when none does.
-double FittingSize(const QString& text, int room, double size, double smallest)
+// Whether every line stands on one line in room at size.
+bool EachOnOneLine(const QStringList& lines, int room, double size)
 {
     printing::ReportDocument& vp = VSPrinter1();
     PushPrintSettings();
     vp.SetTextAlign(printing::Align::LeftMiddle);
     vp.SetFontSize(size);
-    const QStringList lines = text.split(kLineBreak);
-    const auto fits = [&] {
-        const int oneLine = vp.MeasureTextBox(QStringLiteral("X"), room);
-        return std::all_of(lines.begin(), lines.end(),
-                           [&](const QString& line) { return vp.MeasureTextBox(line, room) <= oneLine; });
-    };
-    while (size > smallest && !fits())
-        vp.SetFontSize(size -= 0.5);
+    const int oneLine = vp.MeasureTextBox(QStringLiteral("X"), room);
+    const bool fits = std::all_of(lines.begin(), lines.end(),
+                                  [&](const QString& line) { return vp.MeasureTextBox(line, room) <= oneLine; });
     PopPrintSettings();
+    return fits;
+}
+
+// The largest size from size down to smallest (in half points) at which every line of text
+// stands on one line in room; smallest when none does.
+double FittingSize(const QString& text, int room, double size, double smallest)
+{
+    const QStringList lines = text.split(kLineBreak);
+    while (size > smallest && !EachOnOneLine(lines, room, size))
+        size -= 0.5;
     return size;
 }
 
@@ -92,23 +99,34 @@ int LineHeight(double size)
     return height;
 }
 
+// The lines of a text at top that stand beside the neighbour when set at size.
+QStringList LinesBeside(const QStringList& lines, int top, const Neighbour& right, double size)
+{
+    const int h = LineHeight(size);
+    QStringList beside;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (top + i * h - kBesideClearance < right.bottom && top + (i + 1) * h + kBesideClearance > right.top)
+            beside << lines[i];
+    return beside;
+}
+
 // Facts of the tree, set smaller when a line beside their neighbour on the right (a large amount
-// beside a branch's chance) would run into it.
+// beside a branch's chance) would run into it, or a line would not stand whole in the facts' own
+// width. A smaller size moves the lines up, so which lines stand beside the neighbour is asked at
+// each size: a long line below it keeps the facts at their size, and one that a smaller size
+// would lift beside it has to end before it there.
 void PrintTreeText(int left, int top, const Neighbour& right, const QString& text)
 {
     const int width = std::min(3600, kRightMargin - left);
     const int room = std::min(width, right.left - left);
-    // A smaller size moves the lines up: those beside the neighbour at either end of the sizes count.
     const QStringList lines = text.split(kLineBreak);
-    QStringList beside;
-    const int heights[] = {LineHeight(kFactsFontSize), LineHeight(kSmallestFacts)};
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (std::any_of(std::begin(heights), std::end(heights), [&](int h) {
-                return top + i * h < right.bottom && top + (i + 1) * h > right.top;
-            }))
-            beside << lines[i];
-    PrintBox(FittingSize(beside.join(kLineBreak), room, kFactsFontSize, kSmallestFacts), printing::Align::LeftMiddle,
-             left, top, width, text);
+    const auto fits = [&](double size) {
+        return EachOnOneLine(LinesBeside(lines, top, right, size), room, size) && EachOnOneLine(lines, width, size);
+    };
+    double size = kFactsFontSize;
+    while (size > kSmallestFacts && !fits(size))
+        size -= 0.5;
+    PrintBox(size, printing::Align::LeftMiddle, left, top, width, text);
 }
 
 void PrintBasisText(int left, int top, const QString& text)

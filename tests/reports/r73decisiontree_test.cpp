@@ -239,10 +239,11 @@ TEST_F(ComparisonFixture, TheLargestAmountsEndBeforeTheChanceBesideThem)
                     for (qsizetype i = 0; i < lines.size(); ++i) {
                         large = large || lines[i].contains(QStringLiteral(",000,000,000,000,000"));
                         const qreal top = p.y + i * lineHeight;
-                        if (top < chance.y + chance.height && top + lineHeight > chance.y)
+                        if (top < chance.y + chance.height && top + lineHeight > chance.y) {
                             EXPECT_LE(p.x + advance(lines[i], p.size), inkLeft)
                                 << lines[i].toStdString() << " at " << p.size << " points runs into " << chance.text.toStdString()
                                 << " on page " << page + 1;
+                        }
                     }
                 }
             }
@@ -251,3 +252,144 @@ TEST_F(ComparisonFixture, TheLargestAmountsEndBeforeTheChanceBesideThem)
         EXPECT_TRUE(large) << "amounts of seventeen digits";
     }
 }
+
+namespace {
+
+enum class Amounts {
+    AsBuilt,    // the fixture's: six and seven digits
+    Billions,   // estimates and losses in the billions, NVC gains in the hundreds of millions
+    Largest,    // the largest fire at the largest value an acre the file holds
+};
+
+struct TreeShape {
+    const char* name;
+    int alternatives;
+    Amounts amounts;
+    bool nvcGain;
+};
+
+void PrintTo(const TreeShape& shape, std::ostream* os)
+{
+    *os << shape.name;
+}
+
+const TreeShape kTreeShapes[] = {
+    {"two alternatives as built", 2, Amounts::AsBuilt, false},
+    {"six alternatives in the billions", 6, Amounts::Billions, false},
+    {"twelve alternatives in the billions, NVC gains", 12, Amounts::Billions, true},
+    {"two alternatives at the largest gains", 2, Amounts::Largest, true},
+    {"twelve alternatives at the largest losses", 12, Amounts::Largest, false},
+};
+
+class TreeFacts : public ComparisonFixture, public ::testing::WithParamInterface<TreeShape> {
+protected:
+    void SetUp() override
+    {
+        ComparisonFixture::SetUp();
+        const TreeShape& shape = GetParam();
+        SetAlternativeCount(shape.alternatives);
+        dao::Database& db = model::Db();
+        if (shape.amounts == Amounts::Billions) {
+            testsupport::LengthenEntries();
+            db.Execute(QStringLiteral("UPDATE Outcomes SET AdjustedCost = 4567890000 + 1000 * ItemKey"));
+            db.Execute(QStringLiteral("UPDATE ValuesAtRisk SET PotentialLoss = 9876540000 - 10000 * ItemKey"));
+            db.Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL1 = 12, FIL2 = 250, FIL3 = 1100, FIL4 = 2345, FIL5 = 5678, "
+                                      "FIL6 = 9999"));
+        }
+        if (shape.amounts == Amounts::Largest) {
+            db.Execute(QStringLiteral("UPDATE Outcomes SET FireSize = 999999999, AdjustedCost = 999999999999"));
+            db.Execute(QStringLiteral("UPDATE ValuesAtRisk SET PotentialLoss = 999999999999"));
+            db.Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL1 = %1, FIL2 = %1, FIL3 = %1, FIL4 = %1, FIL5 = %1, FIL6 = %1")
+                           .arg(shape.nvcGain ? 9999999 : -9999999));
+        }
+        core::Property_Set(QStringLiteral("UseNVCGains"), shape.nvcGain ? QStringLiteral("Yes") : QStringLiteral("No"));
+        model::ForgetUseNVCGains();
+        testsupport::ClearModelCaches();
+    }
+};
+
+QFont ReportFont(double size)
+{
+    QFont font(reports::GetReportFontName());
+    font.setPixelSize(int(std::lround(size * 20)));
+    return font;
+}
+
+qreal LineHeight(double size)
+{
+    return printing::DocHeight(*printing::MakeDocument(QStringLiteral("X"), ReportFont(size), 3600, 0, printing::Align::LeftMiddle));
+}
+
+// Whether the facts, set at size from the top of their printed box, would need a smaller size: a
+// line wider than their box, or one beside a chance on their right (within 3 points above or
+// below its box, as a word processor sets lines a little taller) that reaches into that box.
+bool NeedSmaller(const sectionrecord::Printed& facts, const QList<sectionrecord::Printed>& chances, double size)
+{
+    constexpr qreal kClearance = 60;
+    const qreal lineHeight = LineHeight(size);
+    const QFontMetricsF metrics(ReportFont(size), printing::LayoutDevice());
+    const QStringList lines = facts.text.split(u'/');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qreal right = facts.x + metrics.horizontalAdvance(lines[i]);
+        if (right > facts.x + facts.width)
+            return true;
+        const qreal top = facts.y + i * lineHeight;
+        for (const sectionrecord::Printed& chance : chances)
+            if (top - kClearance < chance.y + chance.height && top + lineHeight + kClearance > chance.y && right > chance.x)
+                return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The facts of a tree beside a branch's chance (the expected values beside the strategy's, the
+// Target's beside the Fallback's) keep their 9 points unless a line standing beside the chance at
+// that size would reach into its box (or one would not stand whole in the facts' box), and are set
+// no smaller than it takes: a long line below the chance (an NVC loss in the billions) used to
+// make them smaller.
+TEST_P(TreeFacts, AreSetSmallerOnlyWhereALineBesideAChanceWouldReachIt)
+{
+    ASSERT_TRUE(Produce({16}));
+    static const QRegularExpression kChance(QStringLiteral("^\\d+%$"));
+    int strategies = 0, outcomes = 0, smaller = 0;
+    for (int page = 0; page < reports::VSPrinter1().PageCount(); ++page) {
+        const QList<sectionrecord::Printed> printed = sectionrecord::PrintedOn(page);
+        for (const sectionrecord::Printed& facts : printed) {
+            if (!facts.text.startsWith(QStringLiteral("Expected Objectives Score:")) && !facts.text.startsWith(QStringLiteral("Size:")))
+                continue;
+            // The chances beside the facts at their full size, which stand highest.
+            const qreal bottom = facts.y + facts.text.count(u'/') * LineHeight(9) + LineHeight(9);
+            QList<sectionrecord::Printed> chances;
+            for (const sectionrecord::Printed& p : printed)
+                if (kChance.match(p.text).hasMatch() && p.x > facts.x && p.y < bottom && p.y + p.height > facts.y)
+                    chances << p;
+            if (chances.isEmpty())
+                continue;
+            ++(facts.text.startsWith(QStringLiteral("Size:")) ? outcomes : strategies);
+            const std::string where = facts.text.section(u'/', 0, 0).toStdString() + " on page " + std::to_string(page + 1);
+            // Each fact whole on its line, its figure after its label.
+            for (const QString& line : facts.text.split(u'/'))
+                EXPECT_TRUE(line.isEmpty() || line.contains(QRegularExpression(QStringLiteral("\\d"))))
+                    << where << ": \"" << line.toStdString() << "\" is a fact broken over two lines";
+            EXPECT_FALSE(NeedSmaller(facts, chances, facts.size)) << where << " at " << facts.size << " points";
+            if (facts.size < 9) {
+                ++smaller;
+                EXPECT_TRUE(NeedSmaller(facts, chances, facts.size + 0.5))
+                    << where << " at " << facts.size << " points would stand whole and clear of the chances at "
+                    << facts.size + 0.5;
+            }
+        }
+    }
+    EXPECT_EQ(strategies, GetParam().alternatives);
+    EXPECT_GT(outcomes, 0) << "no Target beside a Fallback's chances";
+    // Amounts in the billions beside a chance are set smaller, the fixture's are not.
+    EXPECT_EQ(smaller > 0, GetParam().amounts != Amounts::AsBuilt) << smaller << " set smaller";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TreeFacts, ::testing::ValuesIn(kTreeShapes),
+                         [](const ::testing::TestParamInfo<TreeShape>& info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+                             return name.toStdString();
+                         });

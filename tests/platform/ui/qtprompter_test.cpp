@@ -265,6 +265,7 @@ TEST(QtPrompter, EveryBoxTakesReturnAndEscape)
             SCOPED_TRACE(testing::Message() << owner << ", buttons " << int(c.buttons) << ", key " << c.key);
             QString pressedOn;
             bool overHidden = false;
+            bool cameToFront = false;
             QTimer poll;
             QObject::connect(&poll, &QTimer::timeout, [&] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -273,7 +274,7 @@ TEST(QtPrompter, EveryBoxTakesReturnAndEscape)
                 poll.stop();
                 // The window system's answer to the box's request to come to the front (a box
                 // counts as active to Qt's own wait while the window it stands over is).
-                QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 2000);
+                cameToFront = QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 2000);
                 QWidget* focused = QApplication::focusWidget();
                 // A window the window manager has never seen cannot hand a box the keyboard.
                 overHidden = box->parentWidget() && !box->parentWidget()->isVisible();
@@ -286,7 +287,8 @@ TEST(QtPrompter, EveryBoxTakesReturnAndEscape)
             poll.start(10);
             const Answer answer = prompter.ask(Message{QStringLiteral("The file is not a Tolmar Rude file."), c.buttons,
                                                        Icon::Warning, c.def, QStringLiteral("Tolmar Advanced")});
-            EXPECT_EQ(pressedOn.toStdString(), "QPushButton") << "the keys went elsewhere";
+            EXPECT_EQ(pressedOn.toStdString(), "QPushButton")
+                << "the keys went elsewhere" << (cameToFront ? "" : ", the box never came to the front");
             EXPECT_FALSE(overHidden) << "the box stands over a window not shown";
             EXPECT_EQ(answer, c.expected);
         }

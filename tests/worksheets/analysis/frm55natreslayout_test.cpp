@@ -206,9 +206,10 @@ TEST_P(NatResLayoutTest, EveryRowReachableEveryFigureWholeNothingOverAnything)
                 texts << t.text.trimmed();
             for (int j = 1; j < detail.cols(); ++j) {
                 const QString share = detail.text(0, j).section(QLatin1Char('\n'), 1).trimmed();
-                if (detail.visualRect(detail.gridModel()->index(0, j)).right() < detail.viewport()->width())
+                if (detail.visualRect(detail.gridModel()->index(0, j)).right() < detail.viewport()->width()) {
                     EXPECT_TRUE(texts.contains(share)) << "FMU " << j << ": " << share.toStdString() << " not drawn in "
                                                        << texts.join(" | ").toStdString();
+                }
             }
         }
         AnalysisFixture::keep(hosted.host(), QStringLiteral("tab55-%1rows-%2fmus-%3%4.png")
