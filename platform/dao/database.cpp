@@ -334,12 +334,6 @@ Database::~Database()
 
 namespace {
 
-quint32 BigEndian32(const QByteArray& bytes, int at)
-{
-    return (quint32(quint8(bytes[at])) << 24) | (quint32(quint8(bytes[at + 1])) << 16) |
-           (quint32(quint8(bytes[at + 2])) << 8) | quint32(quint8(bytes[at + 3]));
-}
-
 // What the file's header and schema say about it, worked out without reading its pages.
 enum class Shape {
     Sound,       // the header vouches for the length, and the length and the schema agree with it
@@ -369,13 +363,11 @@ ShapeCheck CheckShape(sqlite3* db)
         file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 100 ||
         file->pMethods->xRead(file, header.data(), 100, 0) != SQLITE_OK)
         return {Shape::Damaged, QStringLiteral("the header cannot be read")};
-    const quint32 pageSize = quint32(quint8(header[16])) << 8 | quint8(header[17]);
-    const qint64 bytesPerPage = pageSize == 1 ? 65536 : pageSize;
+    const qint64 bytesPerPage = HeaderPageSize(header);
     if (bytesPerPage < 512 || (bytesPerPage & (bytesPerPage - 1)) != 0)
         return {Shape::Damaged, QStringLiteral("the page size is not one the engine writes")};
-    const quint32 changeCounter = BigEndian32(header, 24);
-    const quint32 pages = BigEndian32(header, 28);
-    if (pages == 0 || BigEndian32(header, 92) != changeCounter)
+    const quint32 pages = HeaderPageCount(header);
+    if (pages == 0)
         return {Shape::Unvouched, {}};
     const qint64 length = qint64(pages) * bytesPerPage;
     if (size < length)

@@ -76,6 +76,13 @@ QString unreadableValue(sqlite3* db);
 // read from the file as stored.
 QString describeStored(sqlite3* db, const QString& table, const QString& column, qint64 rowid);
 
+// A database file's header (its first 100 bytes), field by field (journal.cpp).
+quint32 BigEndian32(const QByteArray& bytes, qint64 at);
+quint32 HeaderPageSize(const QByteArray& header);
+// The count of pages the header holds, where its last writer kept it (with the change counter it
+// holds for); 0 where the header does not vouch for it.
+quint32 HeaderPageCount(const QByteArray& header);
+
 // A journal found beside a file, read as the engine would roll it back (journal.cpp).
 struct CutSave {
     enum class Verdict {

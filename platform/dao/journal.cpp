@@ -24,17 +24,28 @@
 namespace dao {
 namespace detail {
 
+quint32 BigEndian32(const QByteArray& bytes, qint64 at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+}
+
+quint32 HeaderPageSize(const QByteArray& header)
+{
+    const quint32 field = quint32(quint8(header[16])) << 8 | quint8(header[17]);
+    return field == 1 ? 65536 : field;
+}
+
+quint32 HeaderPageCount(const QByteArray& header)
+{
+    return BigEndian32(header, 92) == BigEndian32(header, 24) ? BigEndian32(header, 28) : 0;
+}
+
 namespace {
 
 const unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
 constexpr qint64 kJournalHeader = 28;   // magic, count of pages, nonce, pages before, sector, page size
 constexpr qint64 kFileHeader = 100;
-
-quint32 Big32(const QByteArray& bytes, qint64 at)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
-    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
-}
 
 bool PowerOfTwoWithin(quint32 value, quint32 low, quint32 high)
 {
@@ -62,13 +73,8 @@ quint32 PageSum(quint32 nonce, const char* page, quint32 pageSize)
 }
 
 // Fields of a file's header (its first 100 bytes, which never straddle a sector).
-quint32 ChangeCounter(const QByteArray& header) { return Big32(header, 24); }
-quint32 UserVersion(const QByteArray& header) { return Big32(header, 60); }
-quint32 PageSizeOf(const QByteArray& header)
-{
-    const quint32 field = quint32(quint8(header[16])) << 8 | quint8(header[17]);
-    return field == 1 ? 65536 : field;
-}
+quint32 ChangeCounter(const QByteArray& header) { return BigEndian32(header, 24); }
+quint32 UserVersion(const QByteArray& header) { return BigEndian32(header, 60); }
 
 // Whether header is the one a save writes over before: the change counter one on, and every
 // field a save leaves alone as it was. A save changes the count of pages, the free list, the
@@ -113,16 +119,16 @@ QByteArray FirstPageCopy(const QByteArray& journal, quint32 filePageSize)
     static const QByteArray kDatabase("SQLite format 3\0", 16);
     if (!MagicAt(journal, 0) || journal.size() < kJournalHeader)
         return {};
-    std::vector<quint32> sectors{Big32(journal, 20)};
+    std::vector<quint32> sectors{BigEndian32(journal, 20)};
     for (quint32 sector = 32; sector <= 65536; sector *= 2)
         sectors.push_back(sector);
     for (const quint32 sector : sectors) {
-        for (const quint32 pageSize : {Big32(journal, 24), filePageSize}) {
+        for (const quint32 pageSize : {BigEndian32(journal, 24), filePageSize}) {
             if (!PowerOfTwoWithin(sector, 32, 65536) || !PowerOfTwoWithin(pageSize, 512, 65536))
                 continue;
             const qint64 record = qint64(pageSize) + 8;
             for (qint64 at = sector; at + record <= journal.size(); at += record) {
-                if (Big32(journal, at) == 1 && journal.mid(at + 4, kDatabase.size()) == kDatabase)
+                if (BigEndian32(journal, at) == 1 && journal.mid(at + 4, kDatabase.size()) == kDatabase)
                     return journal.mid(at + 4, pageSize);
             }
         }
@@ -143,8 +149,8 @@ bool HeaderPadded(const QByteArray& journal, qint64 at, quint32 sector, quint32 
     return true;
 }
 
-// Whether a page of the part with the given nonce follows its last counted one: its count was
-// changed, and the engine would leave the pages past it in the file. What may follow a part is the
+// Whether a page of the segment with the given nonce follows its last counted one: its count was
+// changed, and the engine would leave the pages past it in the file. What may follow a segment is the
 // next header, zeros, or what an earlier save left in a journal the engine kept for the next
 // (an open that holds the file keeps its journal, its header cleared): pages whose sums were
 // made with another nonce.
@@ -152,9 +158,9 @@ bool PagePastTheCount(const QByteArray& journal, qint64 at, quint32 nonce, quint
 {
     if (at + qint64(pageSize) + 8 > journal.size())
         return false;
-    const quint32 page = Big32(journal, at);
+    const quint32 page = BigEndian32(journal, at);
     return page != 0 && page <= pagesBefore &&
-           PageSum(nonce, journal.constData() + at + 4, pageSize) == Big32(journal, at + 4 + pageSize);
+           PageSum(nonce, journal.constData() + at + 4, pageSize) == BigEndian32(journal, at + 4 + pageSize);
 }
 
 } // namespace
@@ -172,9 +178,9 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
     // Told generously: a damaged journal whose header's nonce is wrong too is still the file's.
     const auto refused = [&](const QString& why) {
         const QByteArray head = fileHeadPage.left(kFileHeader);
-        const QByteArray before = head.size() < kFileHeader ? QByteArray() : FirstPageCopy(journal, PageSizeOf(head));
+        const QByteArray before = head.size() < kFileHeader ? QByteArray() : FirstPageCopy(journal, HeaderPageSize(head));
         const bool ofThisFile = before.isEmpty() ? head.size() == kFileHeader && MagicAt(journal, 0) &&
-                                                       UserVersion(head) == Big32(journal, 12)
+                                                       UserVersion(head) == BigEndian32(journal, 12)
                                                  : head == before.left(kFileHeader) || OneSaveOn(head, before);
         save.verdict = ofThisFile ? CutSave::Verdict::Damaged : CutSave::Verdict::Foreign;
         save.why = why;
@@ -187,20 +193,20 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
         save.why = QStringLiteral("its header is not whole");
         return save;
     }
-    const quint32 sector = Big32(journal, 20);
-    save.pageSize = Big32(journal, 24);
+    const quint32 sector = BigEndian32(journal, 20);
+    save.pageSize = BigEndian32(journal, 24);
     if (!PowerOfTwoWithin(sector, 32, 65536) || !PowerOfTwoWithin(save.pageSize, 512, 65536))
         return refused(QStringLiteral("its header is damaged"));
     if (fileHeadPage.size() < kFileHeader)
         return refused(QStringLiteral("the file has no header"));
-    const quint32 filePageSize = PageSizeOf(fileHeadPage);
+    const quint32 filePageSize = HeaderPageSize(fileHeadPage);
     if (save.pageSize != filePageSize)
         return refused(QStringLiteral("it was written for pages of %1 bytes, the file's are %2").arg(save.pageSize).arg(filePageSize));
     // A journal that names a journal of several files is one the engine may drop unplayed.
     if (journal.size() >= 16 && MagicAt(journal, journal.size() - 8))
         return refused(QStringLiteral("it belongs to a save of several files"));
-    save.nonce = Big32(journal, 12);
-    save.pagesBefore = Big32(journal, 16);
+    save.nonce = BigEndian32(journal, 12);
+    save.pagesBefore = BigEndian32(journal, 16);
 
     const qint64 record = qint64(save.pageSize) + 8;
     const quint32 lockPage = 0x40000000u / save.pageSize + 1;
@@ -211,12 +217,12 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
         const qint64 header = first ? 0 : (at + sector - 1) / sector * sector;
         if (header + sector > journal.size() || !MagicAt(journal, header))
             break;
-        const quint32 count = Big32(journal, header + 8);
-        nonce = Big32(journal, header + 12);
+        const quint32 count = BigEndian32(journal, header + 8);
+        nonce = BigEndian32(journal, header + 12);
         // Every header of a journal is written for the same save: the engine reads the first's
         // fields only, and a later one that differs was not written by it.
-        if (Big32(journal, header + 16) != save.pagesBefore || Big32(journal, header + 20) != sector ||
-            Big32(journal, header + 24) != save.pageSize || !HeaderPadded(journal, header, sector, save.pageSize))
+        if (BigEndian32(journal, header + 16) != save.pagesBefore || BigEndian32(journal, header + 20) != sector ||
+            BigEndian32(journal, header + 24) != save.pageSize || !HeaderPadded(journal, header, sector, save.pageSize))
             return refused(QStringLiteral("its header is damaged"));
         at = header + sector;
         if (count == 0xffffffffu) {
@@ -227,12 +233,12 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
         for (quint32 n = 0; n < count; ++n, at += record) {
             if (at + record > journal.size())
                 return refused(QStringLiteral("it is cut short"));
-            const quint32 page = Big32(journal, at);
+            const quint32 page = BigEndian32(journal, at);
             // The engine journals no page the file did not have before the save.
             if (page == 0 || page == lockPage || page > save.pagesBefore)
                 return refused(QStringLiteral("it is damaged"));
             const char* bytes = journal.constData() + at + 4;
-            if (PageSum(nonce, bytes, save.pageSize) != Big32(journal, at + 4 + save.pageSize))
+            if (PageSum(nonce, bytes, save.pageSize) != BigEndian32(journal, at + 4 + save.pageSize))
                 return refused(QStringLiteral("it is damaged"));
             if (!seen.insert(page).second)
                 return refused(QStringLiteral("it holds a page twice"));
@@ -250,10 +256,10 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
     // (where that header vouches for it), and every page the file lacks of it must come from the
     // journal, as the engine journals every page a save cuts off. Else the rollback would grow
     // the file by pages nothing holds.
-    if (Big32(before, 92) == ChangeCounter(before) && Big32(before, 28) != 0 && Big32(before, 28) != save.pagesBefore)
+    if (const quint32 pages = HeaderPageCount(before); pages != 0 && pages != save.pagesBefore)
         return refused(QStringLiteral("its length before the save, %1 pages, is not the file's header's, %2")
                            .arg(save.pagesBefore)
-                           .arg(Big32(before, 28)));
+                           .arg(pages));
     for (qint64 page = fileSize / save.pageSize + 1; page <= qint64(save.pagesBefore); ++page)
         if (page != lockPage && !seen.contains(quint32(page)))
             return refused(QStringLiteral("it would grow the file to %1 pages, holding nothing for page %2")
@@ -430,7 +436,7 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
     if (!tried)
         throw Error(Error::Kind::DiskFull, QStringLiteral("No room to try the journal '%1' on a copy of the file").arg(journal));
     // The file's own journal, whole as the engine reads it, and yet what it gives back is no file
-    // the open takes: the journal was cut apart between two of its parts, or damaged where no sum
+    // the open takes: the journal was cut apart between two of its segments, or damaged where no sum
     // reaches. The file may hold part of the save.
     if (!sound)
         throw Error(Error::Kind::DamagedJournal, QStringLiteral("%1 (the file it rolls back into is unsound)").arg(journal));

@@ -169,7 +169,7 @@ Declared declaredIn(const QString& statement)
     while (k < tokens.size() && !tokens.isMark(k, '('))
         ++k;
     // One field or table constraint after another, at the statement's first depth.
-    const auto part = [&](qsizetype first, qsizetype end) {
+    const auto element = [&](qsizetype first, qsizetype end) {
         if (first >= end)
             return;
         const bool constraint = tokens[first].kind == Token::Kind::Word &&
@@ -186,7 +186,7 @@ Declared declaredIn(const QString& statement)
                 declared.key.insert(field);
                 continue;
             }
-            // The first name of each part of the list in brackets.
+            // The first name of each element of the list in brackets.
             int depth = 0;
             bool named = false;
             for (qsizetype n = j + 2; n < end; ++n) {
@@ -208,11 +208,11 @@ Declared declaredIn(const QString& statement)
             ++depth;
         } else if (tokens.isMark(k, ')')) {
             if (--depth == 0) {
-                part(first, k);
+                element(first, k);
                 break;
             }
         } else if (depth == 1 && tokens.isMark(k, ',')) {
-            part(first, k);
+            element(first, k);
             first = k + 1;
         }
     }

@@ -451,8 +451,8 @@ TEST_F(CutSaveTest, AJournalWhoseHeaderWasChangedIsRefusedAndGrowsNothing)
         {"its sector size, doubled", 20, [](quint32 v) { return v * 2; }},
         {"its page size, halved", 24, [](quint32 v) { return v / 2; }},
         {"its page size, doubled", 24, [](quint32 v) { return v * 2; }},
-        {"its count of pages in the part, one fewer", 8, [](quint32 v) { return v - 1; }},
-        {"its count of pages in the part, one more", 8, [](quint32 v) { return v + 1; }},
+        {"its count of pages in the segment, one fewer", 8, [](quint32 v) { return v - 1; }},
+        {"its count of pages in the segment, one more", 8, [](quint32 v) { return v + 1; }},
         {"its nonce", 12, [](quint32 v) { return v + 1; }},
     };
     const std::pair<const char*, testsupport::CutState> states[] = {
@@ -500,7 +500,7 @@ TEST_F(CutSaveTest, ASaveCutShortByAWriterThatMarksNoNonceIsRolledBack)
     EXPECT_GT(headerInTheFile, 0);
 }
 
-// A journal cut exactly where one of its parts begins reads as whole, as the engine reads it, and
+// A journal cut exactly where one of its segments begins reads as whole, as the engine reads it, and
 // rolls back into the file with the rest of the save still in it: here, the data format the save
 // wrote. A rollback that gives a file the open would refuse leaves both files as they were.
 TEST_F(CutSaveTest, AJournalCutWhereAPartBeginsIsRefusedWhenItGivesAFileTheOpenRefuses)
@@ -513,7 +513,7 @@ TEST_F(CutSaveTest, AJournalCutWhereAPartBeginsIsRefusedWhenItGivesAFileTheOpenR
         dao::Transaction save(*core::gDatabase());
         core::gDatabase()->Execute("UPDATE Items SET ItemName = 'V2' WHERE ItemKey >= 5000");
         // Written to the file before the save ends, as a save larger than the cache is: what the
-        // save changes next goes into a part of the journal of its own.
+        // save changes next goes into a segment of the journal of its own.
         ASSERT_EQ(sqlite3_db_cacheflush(core::gDatabase()->handle()), SQLITE_OK);
         core::Property_Set("DataFormatID", "99.99");
         save.commit();
@@ -527,7 +527,7 @@ TEST_F(CutSaveTest, AJournalCutWhereAPartBeginsIsRefusedWhenItGivesAFileTheOpenR
     qsizetype second = sector;
     while (second < whole.journal.size() && whole.journal.mid(second, 8) != kMagic)
         second += sector;
-    ASSERT_LT(second, whole.journal.size()) << "the journal has a second part";
+    ASSERT_LT(second, whole.journal.size()) << "the journal has a second segment";
     const testsupport::CutState cut{whole.file, whole.journal.left(second)};
     // The engine's own rollback of it.
     cut.LeaveAt(file("Engine.tlm"));

@@ -195,6 +195,17 @@ grid::Grid* Columns(QWidget* parent, const QRect& at, int columnWidth)
     return g;
 }
 
+// A picker holding the name, in a drawing whose line runs to lineEnd (twips).
+void PickerInDrawing(QWidget* parent, int lineEnd)
+{
+    auto* picture = new canvas::Canvas(parent);
+    picture->setGeometry(10, 10, 380, 200);
+    picture->drawLine(60, 930, lineEnd, 930);
+    auto* picker = new QComboBox(picture);
+    picker->addItem(QLatin1String(kName));
+    picker->setGeometry(4, 4, 120, 22);
+}
+
 struct RoomCase {
     const char* name;
     std::function<void(QWidget*)> build;
@@ -224,24 +235,10 @@ const RoomCase kRoomCases[] = {
      },
      true, false},
     {"a cut picker in a drawing that ends short of the form's edge",
-     [](QWidget* f) {
-         auto* picture = new canvas::Canvas(f);
-         picture->setGeometry(10, 10, 380, 200);
-         picture->drawLine(60, 930, 3000, 930);
-         auto* picker = new QComboBox(picture);
-         picker->addItem(QLatin1String(kName));
-         picker->setGeometry(4, 4, 120, 22);
-     },
+     [](QWidget* f) { PickerInDrawing(f, 3000); },
      true, true},
     {"a cut picker in a drawing that runs to the form's edge",
-     [](QWidget* f) {
-         auto* picture = new canvas::Canvas(f);
-         picture->setGeometry(10, 10, 380, 200);
-         picture->drawLine(60, 930, 5800, 930);
-         auto* picker = new QComboBox(picture);
-         picker->addItem(QLatin1String(kName));
-         picker->setGeometry(4, 4, 120, 22);
-     },
+     [](QWidget* f) { PickerInDrawing(f, 5800); },
      true, false},
     {"a cut name in its form's column of boxes, its caption short of the captions' column",
      [](QWidget* f) {

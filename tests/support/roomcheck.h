@@ -28,7 +28,7 @@ namespace testsupport {
 namespace roomcheck {
 
 // Pixels a line of text needs to be shown whole: a text elided to its room is cut where it runs
-// past it by part of a pixel.
+// past it by a fraction of a pixel.
 inline int Needs(const QFont& font, const QString& text)
 {
     return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));

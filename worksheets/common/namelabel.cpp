@@ -32,7 +32,7 @@ QSize NameLabel::sizeHint() const { return {minimumSizeHint().width(), QLabel::s
 
 int NameLabel::widthFor(const QString& name) const
 {
-    // As the name is cut, to the part of a pixel.
+    // As the name is cut, to a fraction of a pixel.
     return width() - textRect().width() + int(std::ceil(QFontMetricsF(font()).horizontalAdvance(name)));
 }
 

@@ -170,7 +170,7 @@ int frm63DecisionTree::PickerNeed(int i) const
     option.initFrom(&box);
     option.rect = QRect(0, 0, least, box.height());
     const int chrome = least - box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box).width();
-    // Measured as the box lays its text out, to the part of a pixel: a name a pixel short of
+    // Measured as the box lays its text out, to a fraction of a pixel: a name a pixel short of
     // its room is cut.
     const QFontMetricsF metrics(box.font());
     qreal widest = 0;

@@ -274,7 +274,7 @@ protected:
                 box.setCurrentIndex(entry);
                 QApplication::processEvents();
                 const QString text = box.currentText();
-                if (whole)   // to the part of a pixel, as the box cuts it
+                if (whole)   // to a fraction of a pixel, as the box cuts it
                     EXPECT_LE(std::ceil(QFontMetricsF(box.font()).horizontalAdvance(text)) + 2, FieldWidth(box))
                         << text.toStdString();
                 else   // wider than the list was made
