@@ -45,9 +45,10 @@ struct OpenedFor {
 // OpenDatafile for the file as opened for another: every message names that other.
 bool OpenDatafile(const QString& path, const OpenedFor& shownAs);
 // Rolls back, as every open does, a save of the file at path that was cut short: the journal it
-// left beside it, when that journal is proven the file's own; nothing when there is none. Throws
-// dao::Error as an open does: Kind::ForeignJournal for a journal that is not the file's own (both
-// are left as they are), Kind::Locked when another open holds the file.
+// left beside it, when it is whole and may be the file's own; nothing when there is none. Throws
+// dao::Error as an open does: Kind::ForeignJournal for a journal that shows itself another file's,
+// Kind::DamagedJournal for one that is not whole (both are left as they are), Kind::Locked when
+// another open holds the file.
 void RollBackCutSave(const QString& path);
 // Stores in "FullFileName" the path the open file was opened under. A file that cannot take
 // even that (its disk is full) is closed again and unlocked, the user told why: false.

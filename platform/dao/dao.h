@@ -38,8 +38,8 @@ public:
         // A database, but holding what no file of this program holds (statements it would run,
         // a text longer than any field): the message is a sentence fit to show the user.
         Foreign,
-        // A journal lies beside the file that is not proven left, whole, by a save of this very
-        // file: neither was changed. It names the journal.
+        // A journal lies beside the file whose copy of the file's first page shows it left by a
+        // save of another file: neither was changed. It names the journal.
         ForeignJournal,
         // A journal lies beside the file that is, or may be, left by a save of this very file, with
         // part of that save perhaps in the file, but that does not give the last whole save back
@@ -144,8 +144,9 @@ struct DataStamp {
 class Database {
 public:
     // Opens an existing file; never creates one. Throws Error (NotFound, NotDatabase, Locked...).
-    // A journal beside the file is rolled back only when proven left, whole, by a cut save of this
-    // very file and sound on a private copy; otherwise both stay as they are (Kind::ForeignJournal).
+    // A journal beside the file is rolled back only when it is whole as the engine reads it, nothing
+    // in it shows it another file's, and it rolls back into a sound file on a private copy; otherwise
+    // both stay as they are (Kind::ForeignJournal, Kind::DamagedJournal).
     // The check reads the schema, so a text file or a truncated database fails here, not later.
     // No statement stored in the file ever runs: triggers and views are switched off, and a file
     // that holds any (or a virtual table, or a table without the row ids the cursors go by) is

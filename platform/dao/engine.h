@@ -86,26 +86,26 @@ quint32 HeaderPageCount(const QByteArray& header);
 // A journal found beside a file, read as the engine would roll it back (journal.cpp).
 struct CutSave {
     enum class Verdict {
-        Foreign,   // not the file's, or holding nothing the file lacks: moved away, the file is whole
-        Damaged,   // the file's own, or it may be, but not whole: the file may hold part of its save
-        Own        // left by a save of this very file, whole: it gives the last whole save
+        Foreign,   // its copy of page 1 shows it another file's: moved away, the file is whole
+        Damaged,   // not whole, and perhaps the file's own: the file may hold part of its save
+        Whole      // whole, and nothing shows it another file's: what a rollback of it gives is tried
     };
     Verdict verdict = Verdict::Foreign;
     QString why;               // why not, for the error log
-    quint32 pageSize = 0;
+    quint32 pageSize = 0;      // the journal's own, which the rollback goes by
     quint32 pagesBefore = 0;   // the file's length in pages before the save
     quint32 nonce = 0;         // of its first header
-    std::vector<std::pair<quint32, QByteArray>> pages;   // in the journal's order; page 1 among them
+    std::vector<std::pair<quint32, QByteArray>> pages;   // in the journal's order, as the engine plays them back
 };
 // fileHeadPage: the file's first page as it is now (or as much of it as there is); fileSize: the
 // file's length now.
 CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, qint64 fileSize);
-// Rolls an own journal back into the file through the engine's handle on it (holding its
+// Rolls a whole journal back into the file through the engine's handle on it (holding its
 // exclusive lock), page 1 last; the engine's code of the first failure.
 int PlayBackCutSave(sqlite3_file* file, const CutSave& save);
 // A journal beside the file that the engine would roll into it at its first read is rolled back
-// when, and only when, it is proven the file's own and whole and a copy of the file rolled back
-// with it passes soundCopy; otherwise both are left byte for byte as they are, and Error says why
+// when, and only when, it is whole, nothing in it shows it another file's, and a copy of the file
+// rolled back with it passes soundCopy; otherwise both are left byte for byte as they are, and Error says why
 // (Kind::ForeignJournal, Kind::DamagedJournal, or what soundCopy's open threw of the file).
 void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::function<bool(const QString&)>& soundCopy);
 

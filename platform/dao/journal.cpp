@@ -1,6 +1,6 @@
-// The journal a save cut short leaves beside the file: read as the engine rolls it back, proven
-// to be the file's own, and rolled back so that a program killed meanwhile leaves what can be
-// rolled back again.
+// The journal a save cut short leaves beside the file: read as the engine rolls it back, told
+// from another file's where it shows whose it is, and rolled back so that a program killed
+// meanwhile leaves what can be rolled back again.
 //
 // A journal holds a header (its magic, its count of pages, a nonce, the file's length in pages
 // before the save, the sector and the page size) and the pages the save was about to change,
@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace dao {
 namespace detail {
@@ -57,12 +58,6 @@ bool MagicAt(const QByteArray& bytes, qint64 at)
     return at >= 0 && at + 8 <= bytes.size() && std::memcmp(bytes.constData() + at, kMagic, 8) == 0;
 }
 
-bool ZerosAt(const QByteArray& bytes, qint64 from, qint64 to)
-{
-    to = std::min<qint64>(to, bytes.size());
-    return std::all_of(bytes.constData() + std::min(from, to), bytes.constData() + to, [](char c) { return c == 0; });
-}
-
 // The engine's sum over a journaled page: the nonce plus every 200th byte, from the end.
 quint32 PageSum(quint32 nonce, const char* page, quint32 pageSize)
 {
@@ -79,10 +74,12 @@ quint32 UserVersion(const QByteArray& header) { return BigEndian32(header, 60); 
 // Whether header is the one a save writes over before: the change counter one on, and every
 // field a save leaves alone as it was. A save changes the count of pages, the free list, the
 // schema cookie, the user version (where this program's saves put the nonce of their journal),
-// the counter the count of pages holds for and the engine's version: nothing else.
+// the counter the count of pages holds for and the engine's version; a save that rebuilds the
+// file (VACUUM) also its page size, its reserved bytes, its format and how it vacuums itself:
+// nothing else.
 bool OneSaveOn(const QByteArray& header, const QByteArray& before)
 {
-    static constexpr std::pair<int, int> kKept[] = {{0, 24}, {44, 60}, {64, 92}};
+    static constexpr std::pair<int, int> kKept[] = {{0, 16}, {18, 20}, {21, 24}, {48, 52}, {56, 60}, {68, 92}};
     if (ChangeCounter(header) != ChangeCounter(before) + 1)
         return false;
     return std::all_of(std::begin(kKept), std::end(kKept), [&](const auto& range) {
@@ -101,23 +98,24 @@ bool OneSaveOn(const QByteArray& header, const QByteArray& before)
 //  - One save on, its user version as it was: the header a save by a writer that marks no nonce
 //    wrote (the engine's own tools, a version of this program older than the mark). Nothing
 //    tells it from a copy of the same file as old, whose last save such a writer made too.
-bool HeaderOfTheSave(const QByteArray& fileHeader, const QByteArray& before, quint32 nonce)
+// Where the journal's own nonce cannot be trusted (the journal is damaged), one save on is enough.
+bool HeaderOfTheSave(const QByteArray& fileHeader, const QByteArray& before, std::optional<quint32> nonce)
 {
     if (fileHeader.size() < kFileHeader || before.size() < kFileHeader)
         return false;
     const QByteArray now = fileHeader.left(kFileHeader);
     if (now == before.left(kFileHeader))
         return true;
-    return OneSaveOn(now, before) && (UserVersion(now) == nonce || UserVersion(now) == UserVersion(before));
+    return OneSaveOn(now, before) && (!nonce || UserVersion(now) == *nonce || UserVersion(now) == UserVersion(before));
 }
 
-// The journal's copy of page 1, found as well as a damaged journal allows (its header's sector
+// The journal's copy of page 1, found as well as a damaged journal allows (its magic, its sector
 // and page size may be wrong, its sums too): a page numbered 1 that begins as a database does.
 // What it tells is only whose journal it is. Empty when there is none to be found.
 QByteArray FirstPageCopy(const QByteArray& journal, quint32 filePageSize)
 {
     static const QByteArray kDatabase("SQLite format 3\0", 16);
-    if (!MagicAt(journal, 0) || journal.size() < kJournalHeader)
+    if (journal.size() < kJournalHeader)
         return {};
     std::vector<quint32> sectors{BigEndian32(journal, 20)};
     for (quint32 sector = 32; sector <= 65536; sector *= 2)
@@ -136,19 +134,6 @@ QByteArray FirstPageCopy(const QByteArray& journal, quint32 filePageSize)
     return {};
 }
 
-// A journal's header as the engine writes it: its 28 bytes, then zeros to the page size or to the
-// end of the sector, whichever comes first, and that repeated to the end of the sector.
-bool HeaderPadded(const QByteArray& journal, qint64 at, quint32 sector, quint32 pageSize)
-{
-    const qint64 block = std::min(sector, pageSize);
-    if (!ZerosAt(journal, at + kJournalHeader, at + block))
-        return false;
-    for (qint64 copy = at + block; copy < at + sector; copy += block)
-        if (std::memcmp(journal.constData() + at, journal.constData() + copy, size_t(block)) != 0)
-            return false;
-    return true;
-}
-
 // Whether a page of the segment with the given nonce follows its last counted one: its count was
 // changed, and the engine would leave the pages past it in the file. What may follow a segment is the
 // next header, zeros, or what an earlier save left in a journal the engine kept for the next
@@ -165,113 +150,119 @@ bool PagePastTheCount(const QByteArray& journal, qint64 at, quint32 nonce, quint
 
 } // namespace
 
-// Reads the journal as the engine plays it back: header after header, each at a sector's start,
-// each with its count of pages. Where the engine would stop early or play back what no save
-// wrote (a page cut short, a sum that does not add up, a page number no page has or that no save
-// journals, a header whose fields disagree), the journal is not whole: part of the save would
-// stay in the file.
+// A journal is read as the engine reads it when it rolls one back: the first header (at the
+// start) gives the page size, the sector size and the file's length in pages before the save;
+// each header, at the start of a sector, gives its count of pages and the nonce their sums are
+// made with; the pages follow it. What the engine writes beyond that (the rest of a header's
+// sector) it never reads, and neither does this.
+//
+// What is allowed:
+//  - A journal is rolled back when it is whole as the engine reads it (every page it counts is
+//    there, numbered as a page of the file, its sum right; no valid page of its save past the
+//    count), when the rollback grows the file by no page the journal does not hold, and when
+//    nothing in it shows it another file's. SettleJournal then rolls it into a copy first, and
+//    takes only what gives a file the open takes.
+//  - It shows itself another file's only by its copy of page 1: a header the file's is not, nor
+//    one save on from it (a copy of another file's page 1), or one save on with another nonce.
+//    Such a journal is left beside the file for the user to move away.
+//  - Any other journal (damaged, cut short, or with a count that leaves part of its save out) may
+//    be the file's own, with part of its save in the file: both are left as they are, to be kept
+//    together.
+namespace {
+
+CutSave::Verdict NotWholeVerdict(const QByteArray& journal, const QByteArray& fileHeadPage)
+{
+    // Another file's where its copy of page 1 shows it, and otherwise perhaps the file's own, part
+    // of its save in the file. The nonce of a damaged journal may be damaged too.
+    const QByteArray head = fileHeadPage.left(kFileHeader);
+    const QByteArray before = head.size() < kFileHeader ? QByteArray() : FirstPageCopy(journal, HeaderPageSize(head));
+    return !before.isEmpty() && !HeaderOfTheSave(head, before, std::nullopt) ? CutSave::Verdict::Foreign
+                                                                             : CutSave::Verdict::Damaged;
+}
+
+} // namespace
+
 CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, qint64 fileSize)
 {
     CutSave save;
-    // Not whole, or not the file's: whether the file may hold part of the journal's save tells
-    // which (a journal of the file's own save, whose header may already be in the file).
-    // Told generously: a damaged journal whose header's nonce is wrong too is still the file's.
-    const auto refused = [&](const QString& why) {
-        const QByteArray head = fileHeadPage.left(kFileHeader);
-        const QByteArray before = head.size() < kFileHeader ? QByteArray() : FirstPageCopy(journal, HeaderPageSize(head));
-        const bool ofThisFile = before.isEmpty() ? head.size() == kFileHeader && MagicAt(journal, 0) &&
-                                                       UserVersion(head) == BigEndian32(journal, 12)
-                                                 : head == before.left(kFileHeader) || OneSaveOn(head, before);
-        save.verdict = ofThisFile ? CutSave::Verdict::Damaged : CutSave::Verdict::Foreign;
+    const auto notWhole = [&](const QString& why) {
+        save.verdict = NotWholeVerdict(journal, fileHeadPage);
         save.why = why;
         save.pages.clear();
         return save;
     };
     // The engine writes the magic once the pages it heads are safe, and writes the file only
-    // after: a journal without one holds nothing the file lacks, and the engine drops it.
-    if (!MagicAt(journal, 0) || journal.size() < kJournalHeader) {
-        save.why = QStringLiteral("its header is not whole");
-        return save;
-    }
+    // after; until then the journal's first byte is zero, and JournalLeftBeside passes it by.
+    if (!MagicAt(journal, 0) || journal.size() < kJournalHeader)
+        return notWhole(QStringLiteral("its header is damaged"));
     const quint32 sector = BigEndian32(journal, 20);
     save.pageSize = BigEndian32(journal, 24);
     if (!PowerOfTwoWithin(sector, 32, 65536) || !PowerOfTwoWithin(save.pageSize, 512, 65536))
-        return refused(QStringLiteral("its header is damaged"));
-    if (fileHeadPage.size() < kFileHeader)
-        return refused(QStringLiteral("the file has no header"));
-    const quint32 filePageSize = HeaderPageSize(fileHeadPage);
-    if (save.pageSize != filePageSize)
-        return refused(QStringLiteral("it was written for pages of %1 bytes, the file's are %2").arg(save.pageSize).arg(filePageSize));
+        return notWhole(QStringLiteral("its header is damaged"));
     // A journal that names a journal of several files is one the engine may drop unplayed.
     if (journal.size() >= 16 && MagicAt(journal, journal.size() - 8))
-        return refused(QStringLiteral("it belongs to a save of several files"));
+        return notWhole(QStringLiteral("it belongs to a save of several files"));
     save.nonce = BigEndian32(journal, 12);
     save.pagesBefore = BigEndian32(journal, 16);
 
     const qint64 record = qint64(save.pageSize) + 8;
     const quint32 lockPage = 0x40000000u / save.pageSize + 1;
-    std::set<quint32> seen;
+    std::set<quint32> played;
     qint64 at = 0;
     quint32 nonce = save.nonce;
     for (bool first = true;; first = false) {
         const qint64 header = first ? 0 : (at + sector - 1) / sector * sector;
-        if (header + sector > journal.size() || !MagicAt(journal, header))
+        if (header + sector > journal.size() || !MagicAt(journal, header)) {
+            if (first)
+                return notWhole(QStringLiteral("it is cut short"));
             break;
-        const quint32 count = BigEndian32(journal, header + 8);
-        nonce = BigEndian32(journal, header + 12);
-        // Every header of a journal is written for the same save: the engine reads the first's
-        // fields only, and a later one that differs was not written by it.
-        if (BigEndian32(journal, header + 16) != save.pagesBefore || BigEndian32(journal, header + 20) != sector ||
-            BigEndian32(journal, header + 24) != save.pageSize || !HeaderPadded(journal, header, sector, save.pageSize))
-            return refused(QStringLiteral("its header is damaged"));
-        at = header + sector;
-        if (count == 0xffffffffu) {
-            // Written without syncing: its length says how many pages it holds, and nothing
-            // tells whether they all reached it.
-            return refused(QStringLiteral("it was written without being made safe"));
         }
+        quint32 count = BigEndian32(journal, header + 8);
+        nonce = BigEndian32(journal, header + 12);
+        at = header + sector;
+        // Written without syncing: the engine takes every whole page to its end, and there are
+        // no more headers.
+        const bool unsynced = count == 0xffffffffu;
+        if (unsynced && !first)
+            return notWhole(QStringLiteral("it is damaged"));
+        if (unsynced)
+            count = quint32((journal.size() - at) / record);
         for (quint32 n = 0; n < count; ++n, at += record) {
             if (at + record > journal.size())
-                return refused(QStringLiteral("it is cut short"));
+                return notWhole(QStringLiteral("it is cut short"));
             const quint32 page = BigEndian32(journal, at);
-            // The engine journals no page the file did not have before the save.
-            if (page == 0 || page == lockPage || page > save.pagesBefore)
-                return refused(QStringLiteral("it is damaged"));
+            // Where the engine stops, the rest of the save would stay in the file.
             const char* bytes = journal.constData() + at + 4;
-            if (PageSum(nonce, bytes, save.pageSize) != BigEndian32(journal, at + 4 + save.pageSize))
-                return refused(QStringLiteral("it is damaged"));
-            if (!seen.insert(page).second)
-                return refused(QStringLiteral("it holds a page twice"));
+            if (page == 0 || page == lockPage || PageSum(nonce, bytes, save.pageSize) != BigEndian32(journal, at + 4 + save.pageSize))
+                return notWhole(QStringLiteral("it is damaged"));
+            // The engine passes over a page the file did not have before the save.
+            if (page > save.pagesBefore)
+                continue;
+            played.insert(page);
             save.pages.emplace_back(page, QByteArray(bytes, save.pageSize));
         }
+        if (unsynced)
+            break;
     }
     if (PagePastTheCount(journal, at, nonce, save.pagesBefore, save.pageSize))
-        return refused(QStringLiteral("its count of pages leaves pages out"));
-    const auto first = std::find_if(save.pages.begin(), save.pages.end(), [](const auto& p) { return p.first == 1; });
-    if (first == save.pages.end())
-        return refused(QStringLiteral("it holds no copy of the file's header"));
-    const QByteArray& before = first->second;
-    // The file's length before the save, as the journal's header gives it, is what the rollback
-    // cuts the file back or brings it up to: it must be the length the file's header held then
-    // (where that header vouches for it), and every page the file lacks of it must come from the
-    // journal, as the engine journals every page a save cuts off. Else the rollback would grow
-    // the file by pages nothing holds.
-    if (const quint32 pages = HeaderPageCount(before); pages != 0 && pages != save.pagesBefore)
-        return refused(QStringLiteral("its length before the save, %1 pages, is not the file's header's, %2")
-                           .arg(save.pagesBefore)
-                           .arg(pages));
+        return notWhole(QStringLiteral("its count of pages leaves pages out"));
+    // The rollback cuts the file back to its length before the save, or brings it up to it: every
+    // page it would add must come from the journal, as the engine journals every page a save cuts
+    // off. Else it would grow the file by pages nothing holds.
     for (qint64 page = fileSize / save.pageSize + 1; page <= qint64(save.pagesBefore); ++page)
-        if (page != lockPage && !seen.contains(quint32(page)))
-            return refused(QStringLiteral("it would grow the file to %1 pages, holding nothing for page %2")
-                               .arg(save.pagesBefore)
-                               .arg(page));
-    if (!HeaderOfTheSave(fileHeadPage, before, save.nonce)) {
+        if (page != lockPage && !played.contains(quint32(page)))
+            return notWhole(QStringLiteral("it would grow the file to %1 pages, holding nothing for page %2")
+                                .arg(save.pagesBefore)
+                                .arg(page));
+    // The copy of page 1 the rollback leaves, where the journal holds one: it tells whose it is.
+    const auto first = std::find_if(save.pages.rbegin(), save.pages.rend(), [](const auto& p) { return p.first == 1; });
+    if (first != save.pages.rend() && !HeaderOfTheSave(fileHeadPage, first->second, save.nonce)) {
         save.verdict = CutSave::Verdict::Foreign;
         save.why = QStringLiteral("it was left by a save of another file, or of another copy of this one");
         save.pages.clear();
         return save;
     }
-    save.verdict = CutSave::Verdict::Own;
+    save.verdict = CutSave::Verdict::Whole;
     return save;
 }
 
@@ -366,10 +357,11 @@ bool CopyThrough(sqlite3_file* file, const QString& to)
 } // namespace
 
 // A journal beside the file that the engine would roll into it at its first read is rolled back
-// here when, and only when, it is proven the file's own and whole, and a copy of the file with it
-// rolls back into what the caller asks (soundCopy: the copy, with the journal beside it, opens as
-// it must); otherwise the file and the journal are left byte for byte as they are
-// (Kind::ForeignJournal). The rollback holds the file's exclusive lock, as the engine's would.
+// here when, and only when, ReadCutSave finds it whole and nothing in it shows it another file's,
+// and a copy of the file with it rolls back into what the caller asks (soundCopy: the copy, with
+// the journal beside it, opens as it must); otherwise the file and the journal are left byte for
+// byte as they are (Kind::ForeignJournal where it shows itself another file's, else
+// Kind::DamagedJournal). The rollback holds the file's exclusive lock, as the engine's would.
 void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::function<bool(const QString&)>& soundCopy)
 {
     const QString journal = path + QStringLiteral("-journal");
@@ -391,18 +383,21 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
     QFile journalFile(journal);
     if (!journalFile.open(QIODevice::ReadOnly))
         throw Error(Error::Kind::ReadOnly, QStringLiteral("The journal '%1' cannot be read").arg(journal));
-    // No save of a data file leaves a journal near this long; one that is, is no file's of ours.
-    constexpr qint64 kLongestJournal = qint64(1) << 30;
-    if (journalFile.size() > kLongestJournal)
-        throw Error(Error::Kind::ForeignJournal, QStringLiteral("%1 (longer than any save leaves)").arg(journal));
-    const QByteArray journalBytes = journalFile.readAll();
-    journalFile.close();
     sqlite3_int64 fileSize = 0;
     if (io->xFileSize(file, &fileSize) != SQLITE_OK)
         throw Error(Error::Kind::ReadOnly, QStringLiteral("The file '%1' cannot be read").arg(path));
+    // No save of a data file leaves a journal near this long: only its start is read, for whose it is.
+    constexpr qint64 kLongestJournal = qint64(1) << 30;
+    if (journalFile.size() > kLongestJournal) {
+        const bool another = NotWholeVerdict(journalFile.read(64 << 20), ReadThrough(file, 0, 65536)) == CutSave::Verdict::Foreign;
+        throw Error(another ? Error::Kind::ForeignJournal : Error::Kind::DamagedJournal,
+                    QStringLiteral("%1 (longer than any save leaves)").arg(journal));
+    }
+    const QByteArray journalBytes = journalFile.readAll();
+    journalFile.close();
     // As much of the file's start as the largest page: ReadCutSave takes its first page of it.
     const CutSave save = ReadCutSave(journalBytes, ReadThrough(file, 0, 65536), fileSize);
-    if (save.verdict != CutSave::Verdict::Own)
+    if (save.verdict != CutSave::Verdict::Whole)
         throw Error(save.verdict == CutSave::Verdict::Damaged ? Error::Kind::DamagedJournal : Error::Kind::ForeignJournal,
                     QStringLiteral("%1 (%2)").arg(journal, save.why));
     if (readOnly)

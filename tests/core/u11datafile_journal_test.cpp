@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QMap>
 #include <QStringList>
+#include <QUrl>
 
 #include <algorithm>
 #include <iostream>
@@ -347,12 +348,16 @@ void Put32(QByteArray& bytes, qsizetype at, quint32 value)
 
 // What a save made by a writer that marks no nonce (the engine's own tools, or a version of this
 // program older than the mark) leaves at each of its writes.
-QList<testsupport::CutState> CutsOfRawSave(const QString& path, const char* sql)
+// query: the options of the file's name as a URI ("psow=0": writes may reach past a sector, as
+// on disks that do not promise otherwise, and the journal's header takes a whole sector of 4,096
+// bytes).
+QList<testsupport::CutState> CutsOfRawSave(const QString& path, const char* sql, const QString& query = {})
 {
     testsupport::SaveCutter cutter;
     cutter.Start();
     sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const QByteArray name = query.isEmpty() ? path.toUtf8() : ("file:" + QUrl::toPercentEncoding(path, "/") + "?" + query.toUtf8());
+    EXPECT_EQ(sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr), SQLITE_OK);
     char* err = nullptr;
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
     sqlite3_free(err);
@@ -454,6 +459,7 @@ TEST_F(CutSaveTest, AJournalWhoseHeaderWasChangedIsRefusedAndGrowsNothing)
         {"its count of pages in the segment, one fewer", 8, [](quint32 v) { return v - 1; }},
         {"its count of pages in the segment, one more", 8, [](quint32 v) { return v + 1; }},
         {"its nonce", 12, [](quint32 v) { return v + 1; }},
+        {"its magic", 0, [](quint32 v) { return v + 1; }},
     };
     const std::pair<const char*, testsupport::CutState> states[] = {
         {"nothing of the save in the file", cuts.first()},
@@ -541,6 +547,92 @@ TEST_F(CutSaveTest, AJournalCutWhereAPartBeginsIsRefusedWhenItGivesAFileTheOpenR
     EXPECT_EQ(Bytes(path + "-journal"), cut.journal);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().first().text, DamagedJournalMessage(path));
+}
+
+// Whether every state a save left gives the last whole save, V1, as the program opens it; and
+// where it does, that the engine's own rollback of the same pair gives the same.
+void ExpectEachGivesTheLastWholeSave(ui::ScriptedPrompter& prompter, const QList<testsupport::CutState>& cuts,
+                                     const QString& path, const QString& engineCopy)
+{
+    ASSERT_GE(cuts.size(), 2);
+    for (qsizetype i = 0; i < cuts.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "cut " << i << " of " << cuts.size());
+        cuts[i].LeaveAt(engineCopy);
+        EXPECT_EQ(VersionIn(engineCopy), "V1");
+        cuts[i].LeaveAt(path);
+        ExpectLastWholeSave(prompter, path);
+    }
+}
+
+// Bytes past the last page the header counts are no part of the database, and the engine counts
+// them in the length it keeps in a journal: the file's own journal is rolled back all the same.
+TEST_F(CutSaveTest, AFileLongerThanItsHeaderIsRolledBackToItsLastWholeSave)
+{
+    const QString source = SavedTwice(dataFile("Fire source.tlm"));
+    {
+        QFile longer(source);
+        ASSERT_TRUE(longer.open(QIODevice::Append));
+        longer.write(QByteArray(4096, '\x5a'));
+    }
+    ASSERT_TRUE(core::OpenDatafile(source)) << "a file longer than its header opens";
+    core::CloseDatafile();
+    ExpectEachGivesTheLastWholeSave(prompter, CutsOfSave(CopyOf(source, file("Cut.tlm")), "V2"), file("Fire.tlm"),
+                                    file("Engine.tlm"));
+    ExpectEachGivesTheLastWholeSave(
+        prompter,
+        CutsOfRawSave(CopyOf(source, file("Other writer.tlm")),
+                      "BEGIN; UPDATE Items SET ItemName = 'V2' WHERE ItemKey >= 5000; COMMIT;"),
+        file("Fire.tlm"), file("Engine.tlm"));
+}
+
+// Where a sector is larger than a page, the journal's header takes a sector of its own, its first
+// page's worth repeated through it; the engine fills in the count of pages of the first copy only.
+// The program's own saves and another writer's, over pages of 1,024 bytes.
+TEST_F(CutSaveTest, AJournalWhoseSectorIsLargerThanItsPageIsRolledBack)
+{
+    const QString source = SavedTwice(dataFile("Fire source.tlm"));
+    Sql(source, "PRAGMA page_size = 1024; VACUUM;");
+    ASSERT_EQ(SqlValue(source, "PRAGMA page_size"), "1024");
+    const QList<testsupport::CutState> raw =
+        CutsOfRawSave(CopyOf(source, file("Other writer.tlm")),
+                      "BEGIN; UPDATE Items SET ItemName = 'V2', Body = substr(Body, 1, 3000) || 'V2' WHERE ItemKey >= 5000;"
+                      "UPDATE Properties SET Value = 'V2' WHERE Property = 'UseNVCGains'; COMMIT;",
+                      "psow=0");
+    ASSERT_FALSE(raw.isEmpty());
+    ASSERT_EQ(Big32(raw.first().journal, 20), 4096u) << "a sector of 4,096 bytes";
+    ExpectEachGivesTheLastWholeSave(prompter, raw, file("Fire.tlm"), file("Engine.tlm"));
+}
+
+// A rebuild of the whole file by another writer (VACUUM) may change its page size and how it
+// vacuums itself: its journal keeps the pages as they were, of their own size, and its copy of
+// page 1 is the header the rebuild wrote over. Cut at any write, it gives the file as it was.
+TEST_F(CutSaveTest, ARebuildCutShortIsRolledBack)
+{
+    const QString source = SavedTwice(dataFile("Fire source.tlm"));
+    for (const char* sql : {"VACUUM;", "PRAGMA page_size = 1024; VACUUM;", "PRAGMA page_size = 8192; VACUUM;",
+                            "PRAGMA auto_vacuum = FULL; VACUUM;"}) {
+        SCOPED_TRACE(sql);
+        const QList<testsupport::CutState> raw = CutsOfRawSave(CopyOf(source, file("Other writer.tlm")), sql);
+        ExpectEachGivesTheLastWholeSave(prompter, raw, file("Fire.tlm"), file("Engine.tlm"));
+    }
+}
+
+// A save larger than the engine's cache writes pages into the file before it has journaled page 1,
+// as other writers' saves do (the program's own journal page 1 first): the journal holds no copy of
+// the file's header, and nothing in it shows whose it is. It is rolled back; told to move it away,
+// the user would open the save written in part.
+TEST_F(CutSaveTest, AJournalWithoutTheFilesHeaderIsRolledBack)
+{
+    const QString source = SavedTwice(dataFile("Fire source.tlm"));
+    const QList<testsupport::CutState> cuts =
+        CutsOfRawSave(CopyOf(source, file("Other writer.tlm")),
+                      "PRAGMA cache_size = 8; BEGIN; UPDATE Items SET ItemName = 'V2', Body = substr(Body, 1, 3000) || 'V2' "
+                      "WHERE ItemKey >= 5000; UPDATE Properties SET Value = 'V2' WHERE Property = 'UseNVCGains'; COMMIT;");
+    const auto withoutHeader = std::count_if(cuts.cbegin(), cuts.cend(), [](const testsupport::CutState& cut) {
+        return cut.journal.indexOf(QByteArray("\0\0\0\x01SQLite format 3\0", 20)) < 0;
+    });
+    EXPECT_GT(withoutHeader, 0) << "the save spilled before it journaled page 1";
+    ExpectEachGivesTheLastWholeSave(prompter, cuts, file("Fire.tlm"), file("Engine.tlm"));
 }
 
 } // namespace
