@@ -234,8 +234,12 @@ void SaveFileAs(bool unsavedEdits)
     switch (core::SaveAsDatafile()) {
     case core::OpenResult::Open:
         // The copy holds all the file held, so the edits it could not take are saved into the copy.
-        if (unsavedEdits)
-            UpdateCurrentWorksheet();
+        // Edits the copy refuses too stay on screen, over the copy, for another try.
+        if (unsavedEdits && !SaveBeforeLeaving()) {
+            if (auto* main = frm0_Tolmar::instance())
+                main->SetTitleBar(Model().FireName());
+            break;
+        }
         LoadFromFile();
         break;
     case core::OpenResult::Failed: CloseFile(); break;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -43,6 +44,14 @@ void DisplayWorksheet(int n);
 // it is dropped unsaved and the section's introduction shown, as for a Setup that fails.
 void DropShownWorksheet();
 void UpdateCurrentWorksheet();
+// Saves the worksheet on screen as it is about to be left. True when it is stored; when the save
+// fails the worksheet stays as it is, with its edits as typed for the next try, the user is told
+// what failed and what to do, and the way out is not taken: false.
+bool SaveBeforeLeaving();
+// Call only while handling the error of a failed save of the worksheet on screen: the lines that
+// tell the user why its edits were not stored and what they can do, ending in taking the step
+// again ("close again").
+QStringList UnsavedEditsLines(const QString& again);
 void UnloadCurrentWorksheet();
 void ResizeCurrentWorksheet();
 

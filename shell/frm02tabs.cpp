@@ -10,6 +10,7 @@
 #include "worksheets/common/worksheetform.h"
 
 #include <QAction>
+#include <QScopedValueRollback>
 #include <QTabBar>
 
 namespace shell {
@@ -120,11 +121,14 @@ void frm02Tabs::InitializeTabs()
     raise();
 }
 
-void frm02Tabs::vsTab1_Switch(int, int newTab, bool*)
+void frm02Tabs::vsTab1_Switch(int, int newTab, bool* cancel)
 {
     core::TraceStart(QStringLiteral("switch to section ") + QString::number(newTab));
-    // A save that fails is reported; the change goes on all the same.
-    RunGuarded(QStringLiteral("saving the worksheet"), [] { UpdateCurrentWorksheet(); });
+    // Edits the worksheet could not store keep it on screen, and its section with it.
+    if (!SaveBeforeLeaving()) {
+        *cancel = true;
+        return;
+    }
     if (mWorksheets->currentTab() == 1)
         RunGuarded(QStringLiteral("the section change"), [] { UnloadCurrentWorksheet(); });
     gCurrentSection = newTab;
@@ -141,10 +145,17 @@ void frm02Tabs::vsTab1_Click()
     core::TraceFinished(QStringLiteral("switching sections"));
 }
 
-void frm02Tabs::vsTab2_Switch(int, int newTab, bool*)
+void frm02Tabs::vsTab2_Switch(int, int newTab, bool* cancel)
 {
     core::TraceStart(QStringLiteral("switch to worksheet ") + QString::number(newTab));
-    RunGuarded(QStringLiteral("saving the worksheet"), [] { UpdateCurrentWorksheet(); });
+    if (mEnteringSection) {
+        // The section row's change stored the worksheet a moment ago and nothing has been typed
+        // since: this save stores nothing new, so the new section's row goes on whatever it meets.
+        RunGuarded(QStringLiteral("saving the worksheet"), [] { UpdateCurrentWorksheet(); });
+    } else if (!SaveBeforeLeaving()) {
+        *cancel = true;
+        return;
+    }
     RunGuarded(QStringLiteral("the worksheet change"), [] { UnloadCurrentWorksheet(); });
 }
 
@@ -178,7 +189,10 @@ void frm02Tabs::KeepStepping(tabs::IndexTab* row)
 void frm02Tabs::ChangeSections()
 {
     core::Trace(QStringLiteral("ChangeSections"));
-    mWorksheets->setCurrentTab(1);
+    {
+        const QScopedValueRollback<bool> entering(mEnteringSection, true);
+        mWorksheets->setCurrentTab(1);
+    }
     mMain->SectionMenu_Check(gCurrentSection);
     if (gCurrentSection < 1 || gCurrentSection > 8)
         return;

@@ -12,7 +12,7 @@ class frm0_Tolmar;
 
 // The two tab rows docked along the bottom of the main window: sections and the worksheets
 // of the current section. Changing either saves and unloads the worksheet on screen and
-// shows the chosen one.
+// shows the chosen one; a worksheet whose save fails stays on screen, and the row as it was.
 class frm02Tabs : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +42,8 @@ private:
     frm0_Tolmar* mMain;
     tabs::IndexTab* mSections;
     tabs::IndexTab* mWorksheets;
+    // While a change of section takes the worksheet row back to its introduction.
+    bool mEnteringSection = false;
 };
 
 } // namespace shell

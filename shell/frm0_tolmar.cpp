@@ -4,7 +4,6 @@
 #include "core/u13folders.h"
 #include "core/u21display.h"
 #include "core/u91trace.h"
-#include "platform/dao/dao.h"
 #include "platform/grid/grid.h"
 #include "platform/tabs/indextab.h"
 #include "platform/ui/guard.h"
@@ -53,39 +52,14 @@ protected:
     }
 };
 
-// The data engine's error, only as the exception a save threw: nothing here reads the file.
-using SaveError = dao::Error;
-
-// What a user can do about edits the last save could not store, by why it failed: only a full
-// disk is helped by freeing space on it, and a change the file refuses is refused in a copy too.
-QString WhatToDoAboutUnsavedEdits()
-{
-    SaveError::Kind kind = SaveError::Kind::Generic;
-    try {
-        throw;
-    } catch (const SaveError& e) {
-        kind = e.kind();
-    } catch (...) {
-    }
-    switch (kind) {
-    case SaveError::Kind::DiskFull:
-        return QStringLiteral("Free some space on the disk and close again, or keep them in another file with File, "
-                              "Save As.");
-    case SaveError::Kind::Constraint:
-        return QStringLiteral("The file refuses them as they are: change them on the worksheet and close again.");
-    default:
-        return QStringLiteral("Keep them in another file with File, Save As, and close again.");
-    }
-}
-
 // Edits that the last save could not store would go with the program: the user is told what
 // failed and stays, unless they choose to lose them. True: close all the same.
 bool CloseWithoutSaving()
 {
     const QString why = ui::CurrentExceptionText();
     core::TraceError(QStringLiteral("Error in shutdown ") + why);
-    return ui::MsgBox(ui::Lines({QStringLiteral("The changes on this worksheet could not be saved:"), why, QString(),
-                                 WhatToDoAboutUnsavedEdits(), QStringLiteral("Close anyway and lose these changes?")}),
+    return ui::MsgBox(ui::Lines(UnsavedEditsLines(QStringLiteral("close again"))
+                                << QStringLiteral("Close anyway and lose these changes?")),
                       ui::Buttons::YesNo, ui::Icon::Warning, ui::Answer::No) == ui::Answer::Yes;
 }
 
@@ -371,12 +345,6 @@ void frm0_Tolmar::mnuFile_Click(int index)
 {
     core::TraceStart(QStringLiteral("mnuFile_Click ") + QString::number(index));
     RunGuarded(QStringLiteral("the File menu"), [&] {
-        if (index == FileSaveAs) {
-            // Edits the file cannot take (its disk is full) go into the copy.
-            const bool saved = RunGuarded(QStringLiteral("saving the worksheet"), [] { UpdateCurrentWorksheet(); });
-            SaveFileAs(!saved);
-            return;
-        }
         // A save that fails here is made again by the close, which asks what to do about it.
         if (index == FileExit) {
             try {
@@ -386,7 +354,15 @@ void frm0_Tolmar::mnuFile_Click(int index)
             close();
             return;
         }
-        UpdateCurrentWorksheet();
+        const bool saved = SaveBeforeLeaving();
+        if (index == FileSaveAs) {
+            // Edits the file cannot take (its disk is full) go into the copy.
+            SaveFileAs(!saved);
+            return;
+        }
+        // The worksheet stays on screen with what its file could not take.
+        if (!saved)
+            return;
         switch (index) {
         case FileNew: NewFile(); break;
         case FileOpen: OpenFile(); break;

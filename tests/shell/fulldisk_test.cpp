@@ -1,19 +1,34 @@
 // A full disk under the data file: opening it says so and leaves it closed and unlocked, and
 // closing the program with edits the file could not take keeps the program open until they
 // are stored, kept in a copy elsewhere, or given up by the user; a save that fails for another
-// cause says so, and no full disk.
+// cause says so, and no full disk. Every other way of leaving the worksheet keeps the user on it
+// with the edits as typed, says what to do, and stores them once the disk has room.
 
 #include "shellfixture.h"
 
+#include "model/c51alternative.h"
+#include "platform/richtext/richtexteditor.h"
 #include "shell/frm01start.h"
 #include "support/fulldisk.h"
+#include "support/keeppicture.h"
+#include "support/mainwindow_fixture.h"
+#include "worksheets/common/topiceditor.h"
+#include "worksheets/objectives_alternatives/frm42alternatives.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTextEdit>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 using namespace shelltest;
 
@@ -201,6 +216,184 @@ TEST_F(FullDiskTest, ASaveAsOntoTheFullDiskLeavesTheFileAndItsEditsOnScreen)
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(prompter.messages().isEmpty());
     EXPECT_EQ(StoredProperty(path, "OverheadTeam"), "Type 2");
+}
+
+// Edits the file refuses are refused by its copy too: Save As leaves them on screen, over the
+// copy, with what to do, and once they are ones the file takes the next leave stores them there.
+TEST_F(FullDiskTest, ASaveAsWhoseCopyRefusesTheEditsTooKeepsThemOnScreen)
+{
+    startWithFile();
+    window->mnuSection_Click(4);
+    window->mnuTab_Click(3);
+    const QPointer<RecordingForm> sheet = form();
+    ASSERT_FALSE(sheet.isNull());
+    QTest::keyClicks(sheet->edit, "DataFormatID");
+    sheet->onSave = [sheet] {
+        core::gDatabase()->Execute(QStringLiteral("INSERT INTO Properties (Property, Value) VALUES (?, 'Type 2')"),
+                                   {sheet->edit->text()});
+    };
+    prompter.clear();
+    const QString copy = dir.filePath("Copy of Fire1.tlm");
+    prompter.file(copy);
+    window->mnuFile_Click(4);
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(sheet->edit->text(), "DataFormatID");
+    EXPECT_EQ(id(), QStringLiteral("tab43"));
+    ASSERT_TRUE(core::gFileOpen());
+    EXPECT_EQ(core::gDatabase()->Path(), copy);
+    EXPECT_TRUE(window->windowTitle().contains("[Copy of Fire1")) << window->windowTitle().toStdString();
+    ASSERT_EQ(prompter.messages().size(), 2) << "the file's refusal, then the copy's";
+    for (const ui::Message& told : prompter.messages())
+        EXPECT_TRUE(told.text.endsWith("\r\n\r\nThe file refuses them as they are: change them on the worksheet and try "
+                                       "again."))
+            << told.text.toStdString();
+
+    prompter.clear();
+    sheet->edit->setText("OverheadTeam");
+    window->mnuTab_Click(4);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(id(), QStringLiteral("tab44"));
+    EXPECT_EQ(core::Property_Get("OverheadTeam"), "Type 2");
+}
+
+// The ways a user leaves a worksheet other than closing the program, each taken as the user takes
+// it; a file dialog that comes up is cancelled.
+struct Way {
+    const char* name;
+    std::function<void(shell::frm0_Tolmar&)> leave;
+};
+void PrintTo(const Way& way, std::ostream* os) { *os << way.name; }
+
+void ClickTab(tabs::IndexTab* row, int position)
+{
+    QTabBar* bar = row->bar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(position).center());
+}
+
+const Way kWays[] = {
+    {"WorksheetTab", [](shell::frm0_Tolmar& w) { ClickTab(w.tabsForm()->vsTab2(), 4); }},
+    {"WorksheetMenu", [](shell::frm0_Tolmar& w) { w.tabItem(2)->trigger(); }},
+    {"WorksheetRowByKey", [](shell::frm0_Tolmar& w) { QTest::keyClick(w.tabsForm()->vsTab2()->bar(), Qt::Key_Right); }},
+    {"SectionTab", [](shell::frm0_Tolmar& w) { ClickTab(w.tabsForm()->vsTab1(), 3); }},
+    {"SectionMenu", [](shell::frm0_Tolmar& w) { w.sectionItem(5)->trigger(); }},
+    {"ReportSection", [](shell::frm0_Tolmar& w) { ClickTab(w.tabsForm()->vsTab1(), 7); }},
+    {"FileNew", [](shell::frm0_Tolmar& w) { w.fileItem(shell::frm0_Tolmar::FileNew)->trigger(); }},
+    {"FileOpen", [](shell::frm0_Tolmar& w) { w.fileItem(shell::frm0_Tolmar::FileOpen)->trigger(); }},
+    {"FileSaveAs", [](shell::frm0_Tolmar& w) { w.fileItem(shell::frm0_Tolmar::FileSaveAs)->trigger(); }},
+    {"PrinterSetup", [](shell::frm0_Tolmar& w) { w.fileItem(shell::frm0_Tolmar::FilePrinterSetup)->trigger(); }},
+};
+
+class LeavingOnAFullDiskTest : public FullDiskTest, public ::testing::WithParamInterface<Way> {};
+
+TEST_P(LeavingOnAFullDiskTest, KeepsTheUserOnTheWorksheetWithTheTextAsTyped)
+{
+    const QString path = startOnDisk();
+    const QPointer<RecordingForm> sheet = form();
+    ASSERT_FALSE(sheet.isNull());
+    sheet->onSave = [sheet] { core::Property_Set("OverheadTeam", sheet->edit->text()); };
+    QTest::keyClicks(sheet->edit, "Type 1 team by 0600");
+    disk->fill();
+
+    GetParam().leave(*window);
+    ASSERT_FALSE(sheet.isNull()) << "the worksheet and what is typed on it stay";
+    EXPECT_EQ(sheet, form());
+    EXPECT_EQ(sheet->edit->text(), "Type 1 team by 0600");
+    EXPECT_EQ(id(), QStringLiteral("tab43"));
+    EXPECT_EQ(worksheets::gCurrentSection, 4);
+    EXPECT_EQ(tabs()->vsTab1()->currentTab(), 4);
+    EXPECT_EQ(tabs()->vsTab2()->currentTab(), 3);
+    EXPECT_EQ(checkedSection(), 4);
+    EXPECT_EQ(checkedWorksheet(), 3);
+    EXPECT_TRUE(core::gFileOpen());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    const ui::Message& told = prompter.messages()[0];
+    EXPECT_TRUE(told.text.startsWith("The changes on this worksheet could not be saved:\r\n")) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(kDiskFull)) << told.text.toStdString();
+    EXPECT_TRUE(told.text.endsWith("\r\n\r\nFree some space on the disk and try again, or keep them in another file with "
+                                   "File, Save As."))
+        << told.text.toStdString();
+    EXPECT_EQ(core::Property_Get("OverheadTeam"), "");
+
+    // Space freed: the same way out stores the text, without a word.
+    disk->empty();
+    prompter.clear();
+    GetParam().leave(*window);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(core::Property_Get("OverheadTeam"), "Type 1 team by 0600");
+    window.reset();
+    core::CloseDatafile();
+    EXPECT_EQ(StoredProperty(path, "OverheadTeam"), "Type 1 team by 0600");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, LeavingOnAFullDiskTest, ::testing::ValuesIn(kWays),
+                         [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
+
+// The program's own worksheets and model, as a user meets them: a long description added to an
+// alternative on Identify Alternatives while the disk is full, and another worksheet chosen.
+class FullDiskWindowTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        disk.emplace(dir.path());
+        MainWindowFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        disk.reset();
+    }
+    std::optional<testsupport::FullDisk> disk;
+};
+
+TEST_F(FullDiskWindowTest, ADescriptionAddedOnIdentifyAlternativesOutlastsAFullDisk)
+{
+    window->mnuSection_Click(4);
+    const QPointer<worksheets::frm42Alternatives> sheet = Show<worksheets::frm42Alternatives>(2);
+    ASSERT_FALSE(sheet.isNull());
+    ASSERT_NE(sheet->current(), nullptr);
+    const int key = sheet->current()->ItemKey();
+    auto* body = sheet->topic()->bodyEditor()->textEdit();
+    body->setFocus();
+    body->moveCursor(QTextCursor::End);
+    QString added;
+    while (added.size() < 8000)
+        added += QStringLiteral("Hold the dozer line on the east flank until the wind turns. ");
+    added.truncate(8000);
+    QApplication::clipboard()->setText(added);
+    QTest::keyClick(body, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(body->toPlainText().contains(added));
+    const QString typed = body->toPlainText();
+
+    disk->fill();
+    prompter.whileAsked([this] { testsupport::KeepPicture(*window, "fulldisk-tab42-told.png"); });
+    ClickTab(window->tabsForm()->vsTab2(), 3);
+    prompter.whileAsked({});
+    testsupport::KeepPicture(*window, "fulldisk-tab42-stays.png");
+    ASSERT_FALSE(sheet.isNull()) << "the worksheet stays, with the description as typed";
+    EXPECT_EQ(worksheets::gCurrentWorksheetID, "tab42");
+    EXPECT_EQ(body->toPlainText(), typed);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].text.contains(kDiskFull)) << prompter.messages()[0].text.toStdString();
+    EXPECT_TRUE(prompter.messages()[0].text.contains("Free some space on the disk and try again"));
+
+    // Space freed: the worksheet is left, and the description is in the file when it is opened again.
+    disk->empty();
+    prompter.clear();
+    ClickTab(window->tabsForm()->vsTab2(), 3);
+    EXPECT_EQ(worksheets::gCurrentWorksheetID, "tab43");
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_TRUE(window->close());
+    testsupport::CloseMainWindow(window);
+    window = std::make_unique<shell::frm0_Tolmar>();
+    window->show();
+    window->Startup(path);
+    ASSERT_TRUE(core::gFileOpen());
+    window->mnuSection_Click(4);
+    auto* again = Show<worksheets::frm42Alternatives>(2);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->current(), nullptr);
+    EXPECT_EQ(again->current()->ItemKey(), key);
+    EXPECT_EQ(again->topic()->bodyEditor()->textEdit()->toPlainText(), typed);
 }
 
 } // namespace

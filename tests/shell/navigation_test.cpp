@@ -12,6 +12,9 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <memory>
+#include <stdexcept>
+
 using namespace shelltest;
 using shell::WorksheetInfo;
 
@@ -309,26 +312,49 @@ TEST_F(ShellTest, IntroductionOfEverySection)
     EXPECT_TRUE(shell::frm11Intro::SectionDescription(4).endsWith("If the fire will not affect multiple FMUs, this page is not shown."));
 }
 
-TEST_F(ShellTest, AFailingSaveIsReportedAndTheChangeGoesOn)
+TEST_F(ShellTest, AFailingSaveIsReportedAndTheWorksheetStays)
 {
     startWithFile();
     window->mnuTab_Click(5);
     ASSERT_NE(form(), nullptr);
     form()->onSave = [] { throw std::runtime_error("disk full"); };
+    Log().clear();
     window->mnuTab_Click(6);
-    EXPECT_EQ(id(), QStringLiteral("tab16"));
+    EXPECT_EQ(id(), QStringLiteral("tab15"));
     ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_EQ(prompter.messages()[0].icon, ui::Icon::Critical);
+    EXPECT_EQ(prompter.messages()[0].icon, ui::Icon::Warning);
     EXPECT_TRUE(prompter.messages()[0].text.contains("disk full"));
-    EXPECT_TRUE(Log().contains("ClearSRTypes")) << "the page left is unloaded with its clears";
+    EXPECT_FALSE(Log().contains("ClearSRTypes")) << "the page stays loaded, with what its caches hold";
+    EXPECT_FALSE(Log().contains("Unload tab15"));
 
     // A File command whose save fails stops there, so the edits are not dropped with the file.
-    form()->onSave = [] { throw std::runtime_error("disk full"); };
     prompter.clear();
     window->mnuFile_Click(2);
     EXPECT_TRUE(prompter.dialogs().isEmpty());
-    EXPECT_EQ(id(), QStringLiteral("tab16"));
+    EXPECT_EQ(id(), QStringLiteral("tab15"));
     EXPECT_TRUE(core::gFileOpen());
+}
+
+// Entering a section saves the worksheet left twice: the second save stores nothing the first
+// did not, so its failure does not hold the new section's row half way.
+TEST_F(ShellTest, ASectionEnteredAfterTheWorksheetWasStoredComesUpWhole)
+{
+    startWithFile();
+    window->mnuTab_Click(5);
+    ASSERT_NE(form(), nullptr);
+    auto saves = std::make_shared<int>(0);
+    form()->onSave = [saves] {
+        if (++*saves > 1)
+            throw std::runtime_error("disk full");
+    };
+    window->mnuSection_Click(3);
+    EXPECT_EQ(*saves, 2);
+    EXPECT_EQ(worksheets::gCurrentSection, 3);
+    EXPECT_EQ(id(), QStringLiteral("tab11"));
+    EXPECT_EQ(tabs()->vsTab2()->currentTab(), 1);
+    EXPECT_EQ(tabs()->vsTab2()->captions(), "|Introduction|Safety Issues|Describe Objectives|Prioritize Objectives");
+    EXPECT_EQ(checkedSection(), 3);
+    EXPECT_TRUE(Log().contains("Unload tab15"));
 }
 
 TEST_F(ShellTest, AWorksheetSaveIsStoredWholeOrNotAtAll)
