@@ -2,25 +2,20 @@
 
 #include "platform/printing/reportdocument.h"
 #include "platform/printing/textlayout.h"
+#include "platform/printing/wholefile.h"
 #include "platform/ui/printersetup.h"
 #include "platform/ui/prompter.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
-#include <QTemporaryFile>
 #include <QTextDocument>
 
 #include <algorithm>
-#include <cstdio>
-
-#include <sys/stat.h>
 
 namespace printing {
 
@@ -217,27 +212,37 @@ QPageLayout PageLayoutFor(int width, int height)
 
 namespace {
 
-// An earlier report keeps its mode; a new one gets 0666 less the user's umask, read from the
-// kernel because umask() can only be read by changing it, process-wide, for a moment.
-mode_t ReportFileMode(const QString& fileName)
+// Whether bytes are the whole of a PDF that a writer wrote in one pass without a word of its
+// failures (a printer printing to a file): the file ends where its trailer does, and every object
+// its cross-reference table names stands where the table says. A write that went missing anywhere
+// moves what follows it.
+bool IsWholePdf(QByteArrayView pdf)
 {
-    struct stat earlier {};
-    if (::stat(QFile::encodeName(fileName).constData(), &earlier) == 0)
-        return earlier.st_mode & 07777;
-    mode_t mask = 022;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint read = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    mask = mode_t(read);
-                break;
-            }
-        }
+    if (!pdf.endsWith("%%EOF\n"))
+        return false;
+    const qsizetype start = pdf.lastIndexOf(QByteArrayView("startxref"));
+    if (start < 0)
+        return false;
+    bool ok = false;
+    const qsizetype table = pdf.sliced(start + 9).chopped(6).trimmed().toLongLong(&ok);
+    if (!ok || table < 0 || table >= start || !pdf.sliced(table).startsWith("xref"))
+        return false;
+    // "xref\n0 count\n", then an entry of 20 bytes for each object.
+    const qsizetype line = pdf.indexOf('\n', table + 5);
+    const QList<QByteArray> range = pdf.sliced(table + 5, std::max<qsizetype>(0, line - table - 5)).toByteArray().split(' ');
+    const qsizetype count = range.size() == 2 ? range.at(1).trimmed().toLongLong(&ok) : -1;
+    if (line < 0 || !ok || count < 1 || line + 1 + count * 20 > start)
+        return false;
+    for (qsizetype i = 1; i < count; ++i) {
+        const QByteArrayView entry = pdf.sliced(line + 1 + i * 20, 20);
+        if (entry.at(17) != 'n')
+            continue;
+        const qsizetype at = entry.first(10).toLongLong(&ok);
+        const QByteArray object = QByteArray::number(i) + " 0 obj";
+        if (!ok || at < 0 || at + object.size() > table || !pdf.sliced(at).startsWith(object))
+            return false;
     }
-    return 0666 & ~mask;
+    return pdf.sliced(line + 1 + count * 20).startsWith("trailer");
 }
 
 } // namespace
@@ -245,15 +250,10 @@ mode_t ReportFileMode(const QString& fileName)
 std::unique_ptr<PageStream> PageStream::ToPdf(const QString& fileName, QSize pageSize)
 {
     std::unique_ptr<PageStream> stream(new PageStream);
-    stream->mFileName = fileName;
-    const QFileInfo target(fileName);
-    if (fileName.isEmpty() || !target.dir().exists() || (target.exists() && !target.isWritable()))
+    stream->mFile = std::make_unique<WholeFile>(fileName);
+    if (!stream->mFile->open())
         return stream;
-    stream->mPart = std::make_unique<QTemporaryFile>(target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!stream->mPart->open())
-        return stream;
-    stream->mPart->close();   // the writer opens it by name
-    stream->mPdf = std::make_unique<QPdfWriter>(stream->mPart->fileName());
+    stream->mPdf = std::make_unique<QPdfWriter>(stream->mFile.get());
     stream->mPdf->setResolution(1440);
     stream->mPdf->setPageLayout(PageLayoutFor(pageSize.width(), pageSize.height()));
     stream->mPdf->setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -268,6 +268,15 @@ std::unique_ptr<PageStream> PageStream::ToPrinter(ui::Printer& printer, QSize pa
     stream->mPrinter = &printer;
     if (!printer.isValid() || !printer.device())
         return stream;
+    // The printer writes the file itself, with the choices of its dialog (grey tones among them):
+    // it is given the file beside the name to write.
+    if (printer.printsToFile()) {
+        stream->mFileName = printer.fileName();
+        stream->mFile = std::make_unique<WholeFile>(stream->mFileName);
+        if (!stream->mFile->open())
+            return stream;
+        printer.setFile(stream->mFile->partName());
+    }
     printer.setPaper(PageLayoutFor(pageSize.width(), pageSize.height()));
     stream->Begin(printer.device(), pageSize, printer.resolution() / 1440.0);
     return stream;
@@ -304,32 +313,50 @@ void PageStream::Add(const Page& page)
 
 bool PageStream::Finish()
 {
-    if (!mOk)
+    if (!mOk) {
+        if (mFile)
+            mFile->stoppedShort();
+        Abandon();
         return false;
+    }
     mOk = false;
-    if (!mPainter.end())
+    const bool ended = mPainter.end();
+    EndPrinterFile();
+    if (!ended) {
+        Abandon();
         return false;
-    if (!mPart)
+    }
+    if (!mFile)
         return true;
-    // The unfinished file was made private to this user; the report gets what a file written in place gets.
-    ::chmod(QFile::encodeName(mPart->fileName()).constData(), ReportFileMode(mFileName));
-    // rename() replaces the earlier file in one step; QFile::rename would not overwrite it.
-    if (std::rename(QFile::encodeName(mPart->fileName()).constData(), QFile::encodeName(mFileName).constData()) != 0)
-        return false;
-    mPart->setAutoRemove(false);
-    return true;
+    // A printer's own writes are not seen failing: what it left is checked instead.
+    return mFile->commit(mPrinter ? std::function<bool(QByteArrayView)>(IsWholePdf) : nullptr);
 }
 
 void PageStream::Abandon()
 {
     if (mPainter.isActive()) {
-        if (mPrinter)
+        // A printer printing to a file is not stopped: Qt's printer would write nothing to any
+        // file after that. Its file is removed instead.
+        if (mPrinter && !mFile)
             mPrinter->abort();
         mPainter.end();
     }
+    EndPrinterFile();
     mOk = false;
     mPdf.reset();
-    mPart.reset();   // removes the unfinished file
+    if (mFile)
+        mFile->discard();   // removes the unfinished file
+}
+
+void PageStream::EndPrinterFile()
+{
+    if (mPrinter && mFile && mPrinter->fileName() != mFileName)
+        mPrinter->setFile(mFileName);
+}
+
+QString PageStream::Failure() const
+{
+    return mFile ? mFile->Failure() : QString();
 }
 
 // ---- the document's finished pages ------------------------------------------------------
@@ -348,7 +375,7 @@ bool ReportDocument::WritePdf(const QString& fileName) const
     return stream->Finish();
 }
 
-bool ReportDocument::PrintTo(ui::Printer& printer, int fromPage, int toPage) const
+bool ReportDocument::PrintTo(ui::Printer& printer, int fromPage, int toPage, QString* failure) const
 {
     if (mPages.isEmpty())
         return true;
@@ -358,23 +385,28 @@ bool ReportDocument::PrintTo(ui::Printer& printer, int fromPage, int toPage) con
     const auto stream = PageStream::ToPrinter(printer, QSize(mPageWidth, mPageHeight));
     for (int i = fromPage; i <= toPage; ++i)
         stream->Add(mPages.at(i));
-    return stream->Finish();
+    if (stream->Finish())
+        return true;
+    if (failure)
+        *failure = stream->Failure();
+    return false;
 }
 
 bool ReportDocument::PrintPages(int fromPage, int toPage) const
 {
     // The printer or the PDF file chosen in the print dialog, with its paper and orientation.
     ui::Printer& printer = ui::SharedPrinter();
-    if (printer.isValid() && PrintTo(printer, fromPage, toPage))
+    QString failure;
+    if (printer.isValid() && PrintTo(printer, fromPage, toPage, &failure))
         return true;
-    TellNotPrinted(printer);
+    TellNotPrinted(printer, failure);
     return false;
 }
 
-void ReportDocument::TellNotPrinted(const ui::Printer& printer)
+void ReportDocument::TellNotPrinted(const ui::Printer& printer, const QString& failure)
 {
     if (printer.printsToFile())
-        TellNotWritten(printer.fileName());
+        TellNotWritten(printer.fileName(), failure);
     else
         ui::MsgBox(QStringLiteral("The report could not be sent to the printer."), ui::Buttons::OK, ui::Icon::Critical);
 }
@@ -386,11 +418,14 @@ QStringList ReportDocument::PageRecord(int pageIndex) const
     return RecordOf(mPages.at(pageIndex));
 }
 
-void ReportDocument::TellNotWritten(const QString& fileName)
+void ReportDocument::TellNotWritten(const QString& fileName, const QString& failure)
 {
-    ui::MsgBox(ui::Lines({QStringLiteral("The report could not be written to"), fileName,
-                          QStringLiteral("Check that the folder exists and that the file is not open elsewhere.")}),
-               ui::Buttons::OK, ui::Icon::Critical);
+    QStringList lines{QStringLiteral("The report could not be written to"), fileName};
+    lines << (failure.isEmpty() ? QStringLiteral("Check that the folder exists and that the file is not open elsewhere.") : failure);
+    // Whatever failed, a report written before under that name is still whole.
+    if (QFileInfo::exists(fileName))
+        lines << QStringLiteral("The earlier file of that name has not been changed.");
+    ui::MsgBox(ui::Lines(lines), ui::Buttons::OK, ui::Icon::Critical);
 }
 
 }  // namespace printing

@@ -14,9 +14,10 @@ class QPdfWriter;
 namespace ui {
 class Printer;
 }
-class QTemporaryFile;
 
 namespace printing {
+
+class WholeFile;
 
 // What the items of a page draw, in twips, without the running line.
 void DrawItems(QPainter& painter, const Page& page);
@@ -33,7 +34,8 @@ QPageLayout PageLayoutFor(int width, int height);
 class PageStream {
 public:
     // The PDF goes to a file of its own beside fileName, which takes its name only once every
-    // page is written: a run that fails or is cancelled leaves an earlier file as it was.
+    // page is written and on the disk: a run that fails or is cancelled leaves an earlier file as
+    // it was. So does a printer that prints to a PDF file.
     static std::unique_ptr<PageStream> ToPdf(const QString& fileName, QSize pageSize);
     static std::unique_ptr<PageStream> ToPrinter(ui::Printer& printer, QSize pageSize);
     ~PageStream();   // abandons what is not finished
@@ -43,15 +45,19 @@ public:
     bool Finish();
     // Nothing of the run is printed or kept.
     void Abandon();
+    // Why the file of a run that did not finish could not be written; "" when that is not known.
+    QString Failure() const;
 
 private:
     PageStream() = default;
     bool Begin(QPagedPaintDevice* device, QSize pageSize, qreal scale);
+    // The printer prints to its own file again once the run's is done with.
+    void EndPrinterFile();
 
     QSize mSize;
     qreal mScale = 1;
-    QString mFileName;
-    std::unique_ptr<QTemporaryFile> mPart;
+    QString mFileName;   // the file a printer prints to
+    std::unique_ptr<WholeFile> mFile;
     std::unique_ptr<QPdfWriter> mPdf;
     ui::Printer* mPrinter = nullptr;
     QPagedPaintDevice* mDevice = nullptr;

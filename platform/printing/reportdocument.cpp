@@ -3,10 +3,10 @@
 #include "platform/printing/pageoutput.h"
 #include "platform/printing/rtfwriter.h"
 #include "platform/printing/textlayout.h"
+#include "platform/printing/wholefile.h"
 #include "platform/ui/printersetup.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPainter>
@@ -230,23 +230,24 @@ bool ReportDocument::EndDoc()
     case Output::Pdf:
         if (mStream->Finish())
             return true;
-        break;
+        TellNotWritten(mFileName, mStream->Failure());
+        return false;
     case Output::Rtf: {
-        QFile file(mFileName);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        WholeFile file(mFileName);
+        if (file.open()) {
             const QByteArray bytes = Rtf().toLatin1();
-            if (file.write(bytes) == bytes.size() && file.flush())
+            if (file.write(bytes) == bytes.size() && file.commit())
                 return true;
         }
-        break;
+        TellNotWritten(mFileName, file.Failure());
+        return false;
     }
     case Output::Printer:
         if (mStream->Finish())
             return true;
-        TellNotPrinted(ui::SharedPrinter());
+        TellNotPrinted(ui::SharedPrinter(), mStream->Failure());
         return false;
     }
-    TellNotWritten(mFileName);
     return false;
 }
 

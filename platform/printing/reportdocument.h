@@ -153,7 +153,8 @@ public:
     // Output of finished pages
     void Render(QPainter& painter, int pageIndex) const;   // painter in twips
     bool WritePdf(const QString& fileName) const;
-    bool PrintTo(ui::Printer& printer, int fromPage = 0, int toPage = -1) const;
+    // failure: where the pages went to a PDF file that could not be written, why.
+    bool PrintTo(ui::Printer& printer, int fromPage = 0, int toPage = -1, QString* failure = nullptr) const;
     // Sends pages (0-based, -1 the last) to the printer or PDF file chosen in the print dialog;
     // tells the user when they could not be printed.
     bool PrintPages(int fromPage = 0, int toPage = -1) const;
@@ -205,8 +206,9 @@ private:
     void PlaceText(const QString& text, bool endLine);
     std::shared_ptr<QTextDocument> ParagraphDocument(const QString& text, int& origin, int& first) const;
     void Reset();
-    static void TellNotWritten(const QString& fileName);
-    static void TellNotPrinted(const ui::Printer& printer);
+    // failure: the cause in the user's words, "" when it is not known.
+    static void TellNotWritten(const QString& fileName, const QString& failure);
+    static void TellNotPrinted(const ui::Printer& printer, const QString& failure);
     template <class Describe>
     void Log(Describe&& describe) const
     {

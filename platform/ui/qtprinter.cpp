@@ -31,6 +31,11 @@ public:
     {
         mPrinter.setOutputFormat(QPrinter::PdfFormat);
         mPrinter.setOutputFileName(fileName);
+        // Qt's PDF engine writes nothing more, to any file, once one of its writes has failed (a
+        // full disk): each file gets an engine of its own, which takes over every setting.
+        const QPrinter::PdfVersion version = mPrinter.pdfVersion();
+        mPrinter.setPdfVersion(version == QPrinter::PdfVersion_1_4 ? QPrinter::PdfVersion_1_6 : QPrinter::PdfVersion_1_4);
+        mPrinter.setPdfVersion(version);
     }
     bool anyPrinterInstalled() const override { return !QPrinterInfo::availablePrinters().isEmpty(); }
     QPrinter* qtPrinter() override { return &mPrinter; }
