@@ -487,9 +487,10 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
             throw Error(Error::Kind::NotDatabase, QStringLiteral("The file '%1' is damaged: %2").arg(path, shape.reason));
         // Asking every table for its fields is most of the open's own reading: the program's
         // own schema, recognised whole, is spared it.
-        if (!options.ownSchema.empty() && schemaIs(d.db, options.ownSchema))
+        const bool own = !options.ownSchema.empty() && schemaIs(d.db, options.ownSchema);
+        if (own)
             d.ownSchemaAt = d.schemaCookie();
-        else if (const QString foreign = foreignSchema(d.db, options); !foreign.isEmpty())
+        if (const QString foreign = foreignSchema(d.db, options, own); !foreign.isEmpty())
             throw Error(Error::Kind::Foreign, foreign);
         if (options.checkEveryPage || shape.shape == Shape::Unvouched) {
             db->CheckEveryPage();
