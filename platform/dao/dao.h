@@ -152,9 +152,9 @@ public:
     // No statement stored in the file ever runs: triggers and views are switched off. A file whose
     // schema holds what the rule of schemarules.cpp does not allow (what runs or what the engine
     // works out at every check, in any table; what acts on the caller's writes, in the tables it
-    // writes; the engine's own tables otherwise than the engine keeps them) and one holding a
-    // value longer than kLongestValue are refused with Kind::Foreign, a sentence naming what was
-    // found.
+    // writes; the engine's own tables otherwise than the engine keeps them), one holding a value
+    // longer than kLongestValue, and one in write-ahead mode are refused with Kind::Foreign, a
+    // sentence naming what was found.
     static std::unique_ptr<Database> Open(const QString& path, OpenOptions options = {});
     // Creates an empty database (used by the template builder and by test fixtures).
     static std::unique_ptr<Database> Create(const QString& path);
