@@ -1,5 +1,6 @@
 // What a file's schema may hold for an open to take it: the one rule every open reads a file
-// through (the program's own schema, recognised entry for entry, needs only its last line read).
+// through (of a file whose schema is the program's own, entry for entry, only the next keys of
+// sqlite_sequence are read).
 //
 // - Nothing runs and nothing is worked out by the file's own statements whenever the engine reads
 //   or checks it, in any table: no trigger, view, virtual table or computed field, no check, no
@@ -11,9 +12,10 @@
 //   as one of them does: the type, an empty field refused no more than there, the default that
 //   one (the template's) or none (the upgrades and the Jet converter declare none), texts
 //   compared as stored, and an AutoNumber kept by AUTOINCREMENT. Its other fields can be left
-//   empty, or are filled in with a constant they hold, or belong to the key. Its indexes order
-//   texts as stored and refuse no two rows the key does not; it has no foreign key, conflict
-//   clause or strict types.
+//   empty, or are filled in with a constant they hold, or belong to the key (and compare texts
+//   as stored where the opener names no schema, as any field may then be the program's). Its
+//   indexes order texts as stored and refuse no two rows the key does not; it has no foreign
+//   key, conflict clause or strict types.
 // - A table the program never writes may hold whatever acts only on writes to itself.
 // - The engine's own tables are as the engine declares them, and where the program writes,
 //   sqlite_sequence leaves each table's next key within what a Long holds. No other name the
