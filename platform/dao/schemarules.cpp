@@ -17,9 +17,10 @@
 //   indexes order texts as stored and refuse no two rows the key does not; it has no foreign
 //   key, conflict clause or strict types.
 // - A table the program never writes may hold whatever acts only on writes to itself.
-// - The engine's own tables are as the engine declares them, and where the program writes,
-//   sqlite_sequence leaves each table's next key within what a Long holds. No other name the
-//   engine keeps for itself is taken.
+// - The engine's own tables are as the engine declares them. Where the program writes, a table
+//   that keeps its keys by AUTOINCREMENT has sqlite_sequence beside it, which leaves each
+//   table's next key within what a Long holds. No other name the engine keeps for itself is
+//   taken.
 //
 // A rule of the file's own that a write breaks would fail the save, and the user's edit with it,
 // after the file was opened without a word, or would store what the user did not type: it is
@@ -407,19 +408,24 @@ QString engineNames(sqlite3* db)
     return {};
 }
 
+bool holdsSequence(sqlite3* db)
+{
+    const QString exists = QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'");
+    Statement st = prepared(db, exists);
+    return nextRow(db, st.get(), exists);
+}
+
 // The first table whose next key sqlite_sequence puts past what the program's keys hold, as the
 // engine reads it.
 QString nextKeys(sqlite3* db)
 {
-    const QString exists = QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'");
-    Statement st = prepared(db, exists);
-    if (!nextRow(db, st.get(), exists))
+    if (!holdsSequence(db))
         return {};
     const QString sql = QStringLiteral("SELECT name, seq, quote(seq) FROM sqlite_sequence WHERE typeof(seq) <> 'integer' "
                                        "OR seq NOT BETWEEN %1 AND %2 LIMIT 1")
                             .arg(-kLargestKey - 1)
                             .arg(kLargestKey - 1);
-    st = prepared(db, sql);
+    Statement st = prepared(db, sql);
     if (!nextRow(db, st.get(), sql))
         return {};
     const QString seq = sqlite3_column_type(st.get(), 1) == SQLITE_INTEGER
@@ -433,7 +439,7 @@ QString nextKeys(sqlite3* db)
 
 class Rules {
 public:
-    Rules(sqlite3* db, const OpenOptions& options) : mDb(db), mWrites(options) {}
+    Rules(sqlite3* db, const OpenOptions& options) : mDb(db), mWrites(options), mSequence(holdsSequence(db)) {}
 
     // What the table holds that the engine would work out; where the program writes it, also
     // what is not declared as the program's own schemas declare it.
@@ -467,6 +473,7 @@ private:
 
     sqlite3* mDb;
     const Writes mWrites;
+    const bool mSequence;   // the engine's table of the keys handed out is there
     QHash<QString, bool> mCollations;   // known or not, by upper-case name
     Statement mFields, mIndexes, mIndexFields, mKeys;
 };
@@ -683,9 +690,15 @@ QString Rules::inTable(const QString& table, const QString& sql, bool strict)
         return QStringLiteral("Its table %1 settles a change it refuses by a rule of its own (%2), as no file of this "
                               "program does.")
             .arg(shown(table), shown(conflict));
-    if (mWrites.autoIncrement(table) && !holdsWord(tokens, QLatin1String("AUTOINCREMENT")))
+    const bool autoIncrement = holdsWord(tokens, QLatin1String("AUTOINCREMENT"));
+    if (mWrites.autoIncrement(table) && !autoIncrement)
         return QStringLiteral("Its table %1 hands out the key of a deleted row again (no AUTOINCREMENT), as no file of "
                               "this program does.")
+            .arg(shown(table));
+    // The engine refuses to add a row without it, as damage.
+    if (autoIncrement && !mSequence)
+        return QStringLiteral("Its table %1 keeps the last key it handed out in the table sqlite_sequence, which the "
+                              "file lacks, so that no row could be added to it.")
             .arg(shown(table));
     for (size_t i = 0; i < columns.size(); ++i)
         if (QString rule = inField(table, columns[i], filled[i]); !rule.isEmpty())

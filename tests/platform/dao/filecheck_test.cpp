@@ -283,6 +283,11 @@ TEST_F(FileCheck, ARuleOfItsOwnThatTheEngineWouldComputeOrAWriteMeetIsRefusedUnt
          "Its table sqlite_sequence gives 2,147,483,647 as the last key handed out in the table Log: the next would be "
          "no key of this program's files, which go no further than 2,147,483,647.",
          By::Writer},
+        {"keys kept where the engine keeps none", "(ItemKey INTEGER PRIMARY KEY, Description MEMO TEXT)",
+         rewritten("Outcomes", "PRIMARY KEY,", "PRIMARY KEY AUTOINCREMENT,"),
+         "Its table Outcomes keeps the last key it handed out in the table sqlite_sequence, which the file lacks, so "
+         "that no row could be added to it.",
+         By::Writer},
         {"the last key handed out no number", plain, handedOut("'many'"),
          "Its table sqlite_sequence gives 'many' as the last key handed out in the table Log: the next would be no key "
          "of this program's files, which go no further than 2,147,483,647.",
