@@ -115,8 +115,10 @@ struct OpenOptions {
     // The schema of the files the caller makes. A file whose schema is exactly this one, entry
     // for entry in any order, holds nothing of its own that could run or hide a row id, and is
     // not asked for each table's fields; any other file is. Its tables are the ones the caller
-    // writes: in those (in every table when none is given; in none for a read-only open) no rule
-    // of the file's own may turn a write away or compute what it stores.
+    // writes (every table when none is given; none for a read-only open), each field of them to
+    // be declared as here, or as the program's table definitions declare a field of its type
+    // (CreateTable, AddField), which the upgrades and the Jet converter make theirs with: the
+    // rule an open reads a file's schema by is stated in schemarules.cpp.
     std::span<const SchemaEntry> ownSchema = {};
     // What a file must be, besides sound, once a journal found beside it (what a save cut short
     // leaves) is rolled back into it; none: sound is enough.
@@ -148,13 +150,12 @@ public:
     // in it shows it another file's, and it rolls back into a sound file on a private copy; otherwise
     // both stay as they are (Kind::ForeignJournal, Kind::DamagedJournal).
     // The check reads the schema, so a text file or a truncated database fails here, not later.
-    // No statement stored in the file ever runs: triggers and views are switched off, and a file
-    // that holds any (or a virtual table, or a table without the row ids the cursors go by) is
-    // refused with Kind::Foreign, as is one holding a value longer than kLongestValue. So is one
-    // holding what the engine would compute (a check, an index on an expression or on some rows
-    // only), and one whose tables the caller writes hold a rule that turns a write away or
-    // computes what it stores (an empty field refused outside the key, twins refused beyond the
-    // key, a foreign key, a collation, a computed default, a conflict clause, a strict table).
+    // No statement stored in the file ever runs: triggers and views are switched off. A file whose
+    // schema holds what the rule of schemarules.cpp does not allow (what runs or what the engine
+    // works out at every check, in any table; what acts on the caller's writes, in the tables it
+    // writes; the engine's own tables otherwise than the engine keeps them), one holding a value
+    // longer than kLongestValue, and one in write-ahead mode are refused with Kind::Foreign, a
+    // sentence naming what was found.
     static std::unique_ptr<Database> Open(const QString& path, OpenOptions options = {});
     // Creates an empty database (used by the template builder and by test fixtures).
     static std::unique_ptr<Database> Create(const QString& path);

@@ -3,6 +3,7 @@
 
 #include "platform/dao/engine.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -424,8 +425,16 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
         const QByteArray head = probe.open(QIODevice::ReadOnly) ? probe.read(20) : QByteArray();
         if (head.size() < 20 || !head.startsWith(QByteArray("SQLite format 3\0", 16)))
             throw Error(Error::Kind::NotDatabase, QStringLiteral("The file '%1' is not a database").arg(path));
-        // A write-ahead-log database was written by another program: opening it would rewrite
-        // its header, and a refused file must be left exactly as it was.
+        // A file in write-ahead mode was put in it by another program. Taking it in as the engine
+        // does would rewrite the file, and its log beside it, before the open knows whether it
+        // takes the file at all; a refused file must be left exactly as it was. The engine's own
+        // tool turns it back, log and all.
+        if (head.at(18) == 2 && head.at(19) == 2)
+            throw Error(Error::Kind::Foreign,
+                        QStringLiteral("It is kept in write-ahead mode (journal_mode=WAL), as no file of this program "
+                                       "is. The sqlite3 tool turns it back, taking in the log beside it, if any: "
+                                       "sqlite3 \"%1\" \"PRAGMA journal_mode=DELETE\"")
+                            .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
         if (head.at(18) != 1 || head.at(19) != 1)
             throw Error(Error::Kind::NotDatabase, QStringLiteral("The file '%1' is not a data file of this program").arg(path));
     }
@@ -487,9 +496,10 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
             throw Error(Error::Kind::NotDatabase, QStringLiteral("The file '%1' is damaged: %2").arg(path, shape.reason));
         // Asking every table for its fields is most of the open's own reading: the program's
         // own schema, recognised whole, is spared it.
-        if (!options.ownSchema.empty() && schemaIs(d.db, options.ownSchema))
+        const bool own = !options.ownSchema.empty() && schemaIs(d.db, options.ownSchema);
+        if (own)
             d.ownSchemaAt = d.schemaCookie();
-        else if (const QString foreign = foreignSchema(d.db, options); !foreign.isEmpty())
+        if (const QString foreign = foreignSchema(d.db, options, own); !foreign.isEmpty())
             throw Error(Error::Kind::Foreign, foreign);
         if (options.checkEveryPage || shape.shape == Shape::Unvouched) {
             db->CheckEveryPage();

@@ -62,11 +62,11 @@ void bind(sqlite3_stmt* st, int i, const QVariant& v);
 // Opening a file (filecheck.cpp). Keeps every statement stored in the file from running; throws
 // when the engine cannot.
 void harden(sqlite3* db);
-// What the file holds that no file of this program does (a trigger, a view, a virtual table, a
-// table without row ids, a field that hides the row id or is computed, a rule of its own that
-// the engine would compute or turn the program's writes away by), as a sentence for the user;
-// empty when nothing. The open's options tell which tables the program writes.
-QString foreignSchema(sqlite3* db, const OpenOptions& options);
+// What the file's schema holds that the rule of schemarules.cpp does not allow, as a sentence for
+// the user; empty when nothing. The open's options tell which tables the program writes and what
+// its own schema declares; own: the file's schema is that one, entry for entry, and only what
+// the schema cannot show is read (the keys the engine hands out next).
+QString foreignSchema(sqlite3* db, const OpenOptions& options, bool own);
 // Whether the file's schema is exactly the given one (OpenOptions::ownSchema).
 bool schemaIs(sqlite3* db, std::span<const SchemaEntry> schema);
 // The first value longer than kLongestValue, or the first that a number field cannot hold, as a

@@ -1,6 +1,6 @@
 // What a file is checked for before anything reads its rows: that nothing it stores runs, that
 // no value in it is too long to read, and that every number field holds a number of its type.
-// What its tables add to the program's own is read in schemarules.cpp.
+// What its schema may hold is the rule of schemarules.cpp.
 
 #include "platform/dao/schemaread.h"
 
@@ -59,64 +59,18 @@ void harden(sqlite3* db)
 {
     // Triggers and views stay off for the file's own schema only: the temporary triggers a test
     // puts on a connection still fire. A function that a CHECK, a default or an index names is
-    // held to the harmless ones, and the schema cannot be written as plain rows.
+    // held to the harmless ones, and the schema cannot be written as plain rows. A foreign key
+    // of the file's own acts on nothing, whatever the engine was built to do by default.
     const int settings[][2] = {{SQLITE_DBCONFIG_DEFENSIVE, 1},
                                {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
                                {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
-                               {SQLITE_DBCONFIG_ENABLE_VIEW, 0}};
+                               {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+                               {SQLITE_DBCONFIG_ENABLE_FKEY, 0}};
     for (const auto& [setting, wanted] : settings) {
         int now = -1;
         if (sqlite3_db_config(db, setting, wanted, &now) != SQLITE_OK || now != wanted)
             throw Error(Error::Kind::Generic, QStringLiteral("The data engine cannot keep a file's own statements from running"));
     }
-}
-
-QString foreignSchema(sqlite3* db, const OpenOptions& options)
-{
-    const QString what = QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('trigger', 'view')");
-    Statement st = prepared(db, what);
-    if (nextRow(db, st.get(), what)) {
-        const QString name = shown(columnText(st.get(), 1));
-        return columnText(st.get(), 0) == QLatin1String("trigger")
-                   ? QStringLiteral("It holds a trigger (\"%1\" on %2): statements of its own, which no file of this "
-                                    "program holds.")
-                         .arg(name, shown(columnText(st.get(), 2)))
-                   : QStringLiteral("It holds a view (\"%1\"): statements of its own, which no file of this program holds.")
-                         .arg(name);
-    }
-    // A virtual table's own tables (its shadow tables) go with it.
-    const QString tables = QStringLiteral("SELECT name, type, wr FROM pragma_table_list WHERE schema = 'main' "
-                                          "AND type <> 'shadow' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
-    st = prepared(db, tables);
-    while (nextRow(db, st.get(), tables)) {
-        const QString table = columnText(st.get(), 0);
-        const QString type = columnText(st.get(), 1);
-        if (type != QLatin1String("table"))
-            return QStringLiteral("It holds a %1 table (\"%2\"), which no file of this program holds.").arg(type, shown(table));
-        if (sqlite3_column_int(st.get(), 2) != 0)
-            return QStringLiteral("Its table %1 is kept without row ids, as no file of this program is.").arg(shown(table));
-    }
-    // The cursors go by row id, which a field of that name would hide; a computed field runs
-    // an expression of the file's own. One table at a time: joined to the list of tables, the
-    // same question took several times as long.
-    const QString fields = QStringLiteral("SELECT name, hidden FROM pragma_table_xinfo(?) "
-                                          "WHERE hidden <> 0 OR lower(name) IN ('rowid', 'oid', '_rowid_')");
-    st = prepared(db, fields);
-    for (const QString& name : userTables(db)) {
-        const QByteArray utf8 = name.toUtf8();
-        sqlite3_reset(st.get());
-        sqlite3_bind_text(st.get(), 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        if (!nextRow(db, st.get(), fields))
-            continue;
-        const QString table = shown(name);
-        const QString field = shown(columnText(st.get(), 0));
-        return sqlite3_column_int(st.get(), 1) != 0
-                   ? QStringLiteral("Its field %1.%2 is computed by statements of its own, which no file of this "
-                                    "program holds.")
-                         .arg(table, field)
-                   : QStringLiteral("Its table %1 has a field named %2, which no file of this program has.").arg(table, field);
-    }
-    return foreignRule(db, options);
 }
 
 bool schemaIs(sqlite3* db, std::span<const SchemaEntry> schema)

@@ -24,10 +24,5 @@ bool nextRow(sqlite3* db, sqlite3_stmt* st, const QString& context);
 // The ordinary tables of the file, by name.
 QStringList userTables(sqlite3* db);
 
-// What a file's tables hold beyond the program's own that the engine would compute, or turn the
-// program's writes away by (schemarules.cpp), as a sentence for the user; empty when nothing.
-// The open's options tell which tables the program writes, and what its own files hold there.
-QString foreignRule(sqlite3* db, const OpenOptions& options);
-
 } // namespace detail
 } // namespace dao

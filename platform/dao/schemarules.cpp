@@ -1,14 +1,30 @@
-// What a file's tables hold beyond the program's own that the engine would compute, or turn the
-// program's writes away by. A rule of the file's own that a write breaks fails the save, and the
-// user's edit with it, after the file was opened without a word; it is found at the open instead.
+// What a file's schema may hold for an open to take it: the one rule every open reads a file
+// through (of a file whose schema is the program's own, entry for entry, only the next keys of
+// sqlite_sequence are read).
 //
-// The engine computes a check and an index on an expression or on some rows only whenever it
-// checks the file, which every open does, sooner or later, and takes up a field's default with
-// every read of the field: those are refused in any table (a default only when it is longer than
-// any field holds). What acts only on a write (an empty field refused, two rows refused as twins,
-// a foreign key, a collation, a computed default, a conflict clause, a strict table) is refused
-// only in a table the program writes; another table keeps whatever it holds, as the program never
-// writes it.
+// - Nothing runs and nothing is worked out by the file's own statements whenever the engine reads
+//   or checks it, in any table: no trigger, view, virtual table or computed field, no check, no
+//   index on an expression or of some rows only, or ordered by a collation the engine does not
+//   know, no default longer than any field holds; every table keeps the row ids the cursors go
+//   by, which no field's name hides.
+// - A table the program writes (those its own schema names; every table where the opener names
+//   none; none in an open that only reads) declares each field the program's own schemas declare
+//   as one of them does: the type, an empty field refused no more than there, the default that
+//   one (the template's) or none (the upgrades and the Jet converter declare none), texts
+//   compared as stored, and an AutoNumber kept by AUTOINCREMENT. Its other fields can be left
+//   empty, or are filled in with a constant they hold, or belong to the key (and compare texts
+//   as stored where the opener names no schema, as any field may then be the program's). Its
+//   indexes order texts as stored and refuse no two rows the key does not; it has no foreign
+//   key, conflict clause or strict types.
+// - A table the program never writes may hold whatever acts only on writes to itself.
+// - The engine's own tables are as the engine declares them. Where the program writes, a table
+//   that keeps its keys by AUTOINCREMENT has sqlite_sequence beside it, which leaves each
+//   table's next key within what a Long holds. No other name the engine keeps for itself is
+//   taken.
+//
+// A rule of the file's own that a write breaks would fail the save, and the user's edit with it,
+// after the file was opened without a word, or would store what the user did not type: it is
+// found at the open instead.
 
 #include "platform/dao/schemaread.h"
 
@@ -16,9 +32,10 @@
 #include <QSet>
 
 #include <algorithm>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace dao {
@@ -154,92 +171,6 @@ QString unquoted(const Token& token, QStringView text)
     return name;
 }
 
-// What a table's statement declares of its fields that a write meets: the fields that refuse to
-// be left empty, and those of the key (lower case). Read from the program's own statements.
-struct Declared {
-    QSet<QString> notNull;
-    QSet<QString> key;
-};
-
-Declared declaredIn(const QString& statement)
-{
-    Declared declared;
-    const Tokens tokens(statement);
-    qsizetype k = 0;
-    while (k < tokens.size() && !tokens.isMark(k, '('))
-        ++k;
-    // One field or table constraint after another, at the statement's first depth.
-    const auto element = [&](qsizetype first, qsizetype end) {
-        if (first >= end)
-            return;
-        const bool constraint = tokens[first].kind == Token::Kind::Word &&
-                                (tokens.isWord(first, QLatin1String("CONSTRAINT")) || tokens.isWord(first, QLatin1String("PRIMARY")) ||
-                                 tokens.isWord(first, QLatin1String("UNIQUE")) || tokens.isWord(first, QLatin1String("CHECK")) ||
-                                 tokens.isWord(first, QLatin1String("FOREIGN")));
-        const QString field = unquoted(tokens[first], tokens.view(first)).toLower();
-        for (qsizetype j = first; j + 1 < end; ++j) {
-            if (!constraint && tokens.isWord(j, QLatin1String("NOT")) && tokens.isWord(j + 1, QLatin1String("NULL")))
-                declared.notNull.insert(field);
-            if (!tokens.isWord(j, QLatin1String("PRIMARY")) || !tokens.isWord(j + 1, QLatin1String("KEY")))
-                continue;
-            if (!constraint) {
-                declared.key.insert(field);
-                continue;
-            }
-            // The first name of each element of the list in brackets.
-            int depth = 0;
-            bool named = false;
-            for (qsizetype n = j + 2; n < end; ++n) {
-                depth += tokens.isMark(n, '(') ? 1 : tokens.isMark(n, ')') ? -1 : 0;
-                if (depth == 1 && !named && !tokens.isMark(n, '(')) {
-                    declared.key.insert(unquoted(tokens[n], tokens.view(n)).toLower());
-                    named = true;
-                }
-                named = named && !(depth == 1 && tokens.isMark(n, ','));
-                if (depth == 0 && tokens.isMark(n, ')'))
-                    break;
-            }
-        }
-    };
-    int depth = 0;
-    qsizetype first = k + 1;
-    for (; k < tokens.size(); ++k) {
-        if (tokens.isMark(k, '(')) {
-            ++depth;
-        } else if (tokens.isMark(k, ')')) {
-            if (--depth == 0) {
-                element(first, k);
-                break;
-            }
-        } else if (depth == 1 && tokens.isMark(k, ',')) {
-            element(first, k);
-            first = k + 1;
-        }
-    }
-    return declared;
-}
-
-// The tables an open writes, and what the opener's own files declare in them: none for an open
-// that only reads; those the opener's own schema names (any other table of the file it never
-// touches); every table where it names none.
-class Writes {
-public:
-    explicit Writes(const OpenOptions& options) : mEvery(!options.readOnly && options.ownSchema.empty())
-    {
-        if (options.readOnly)
-            return;
-        for (const SchemaEntry& entry : options.ownSchema)
-            if (entry.type && entry.name && entry.statement && QLatin1String(entry.type) == QLatin1String("table"))
-                mOwn.insert(QString::fromUtf8(entry.name).toLower(), declaredIn(QString::fromUtf8(entry.statement)));
-    }
-    bool table(const QString& name) const { return mEvery || mOwn.contains(name.toLower()); }
-    // What the opener's own table of that name declares; nothing for a table it has none of.
-    Declared own(const QString& name) const { return mOwn.value(name.toLower()); }
-
-private:
-    bool mEvery;
-    QHash<QString, Declared> mOwn;
-};
 
 // The first check of a table's statement, "CHECK (...)" as the file words it; empty when none.
 // The word is one the engine never takes for a name unquoted.
@@ -317,10 +248,27 @@ Default defaultKind(const QString& expression, QString* name)
 constexpr int kExpression = -2;
 constexpr int kRowid = -1;
 
+bool holdsWord(const Tokens& tokens, QLatin1String word)
+{
+    for (qsizetype k = 0; k < tokens.size(); ++k)
+        if (tokens.isWord(k, word))
+            return true;
+    return false;
+}
+
 void bindText(sqlite3_stmt* st, int i, const QString& value)
 {
     const QByteArray utf8 = value.toUtf8();
     sqlite3_bind_text(st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+Statement& bound(sqlite3* db, Statement& st, const char* sql, const QString& argument)
+{
+    if (!st)
+        st = prepared(db, QString::fromLatin1(sql));
+    sqlite3_reset(st.get());
+    bindText(st.get(), 1, argument);
+    return st;
 }
 
 struct Field {
@@ -332,59 +280,11 @@ struct Field {
     int pk = 0;
 };
 
-class Rules {
-public:
-    Rules(sqlite3* db, const OpenOptions& options) : mDb(db), mWrites(options) {}
-
-    // What the table holds that the engine would compute, in any table; when the program writes
-    // it, also what would turn its writes away.
-    QString inTable(const QString& table, const QString& statement, bool strict);
-    // A foreign key from or to a table the program writes.
-    QString foreignKey(const QString& table);
-
-private:
-    struct Index {
-        QString name;
-        bool unique = false;
-        bool key = false;       // the table's key, as the engine keeps it
-        bool partial = false;   // of the rows a condition picks
-        std::vector<int> fields;
-        QStringList names;
-        QStringList collations;
-    };
-    std::vector<Field> fields(const QString& table);
-    std::vector<Index> indexes(const QString& table);
-    // An index on an expression or on some rows only, which the engine computes.
-    QString computedIndex(const QString& table, const std::vector<Index>& indexes);
-    // An index that compares by a collation, or refuses twins the table's key does not.
-    QString refusingIndex(const QString& table, const std::vector<Index>& indexes, const std::vector<Field>& fields,
-                          const Declared& own);
-    // An empty field refused outside the key, a collation.
-    QString inField(const QString& table, const Field& field, const Declared& own);
-    // A default computed (where the program writes) or not one a field holds: too long (in any
-    // table, since every read takes it up) or no number (where the program writes).
-    QString defaultRule(const QString& table, const Field& field, bool written);
-    Statement& statement(Statement& st, const char* sql, const QString& table);
-
-    sqlite3* mDb;
-    const Writes mWrites;
-    Statement mFields, mIndexes, mIndexFields, mKeys;
-};
-
-Statement& Rules::statement(Statement& st, const char* sql, const QString& argument)
-{
-    if (!st)
-        st = prepared(mDb, QString::fromLatin1(sql));
-    sqlite3_reset(st.get());
-    bindText(st.get(), 1, argument);
-    return st;
-}
-
-std::vector<Field> Rules::fields(const QString& table)
+std::vector<Field> fieldsOf(sqlite3* db, Statement& st, const QString& table)
 {
     std::vector<Field> out;
-    Statement& st = statement(mFields, "SELECT cid, name, type, \"notnull\", dflt_value, pk FROM pragma_table_xinfo(?)", table);
-    while (nextRow(mDb, st.get(), table)) {
+    bound(db, st, "SELECT cid, name, type, \"notnull\", dflt_value, pk FROM pragma_table_xinfo(?)", table);
+    while (nextRow(db, st.get(), table)) {
         Field f;
         f.cid = sqlite3_column_int(st.get(), 0);
         f.name = columnText(st.get(), 1);
@@ -398,10 +298,190 @@ std::vector<Field> Rules::fields(const QString& table)
     return out;
 }
 
+// The tables an open writes, with what the program's own schema declares of each one's fields,
+// as the engine reads its statements: none for an open that only reads; those the own schema
+// names; every table where it names none, with no field its own.
+class Writes {
+public:
+    explicit Writes(const OpenOptions& options) : mEvery(!options.readOnly && options.ownSchema.empty())
+    {
+        if (options.readOnly || options.ownSchema.empty())
+            return;
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> own(raw, sqlite3_close_v2);
+        if (rc != SQLITE_OK)
+            fail(raw, rc, QStringLiteral("the program's own schema"));
+        for (const SchemaEntry& entry : options.ownSchema) {
+            if (!entry.type || !entry.name || !entry.statement || QLatin1String(entry.type) != QLatin1String("table") ||
+                QLatin1String(entry.name).startsWith(QLatin1String("sqlite_")))
+                continue;
+            const QString statement = QString::fromUtf8(entry.statement);
+            if (const int made = sqlite3_exec(raw, entry.statement, nullptr, nullptr, nullptr); made != SQLITE_OK)
+                fail(raw, made, statement);
+            Table& table = mOwn[QString::fromUtf8(entry.name).toLower()];
+            table.autoIncrement = holdsWord(Tokens(statement), QLatin1String("AUTOINCREMENT"));
+            Statement st;
+            for (Field& field : fieldsOf(raw, st, QString::fromUtf8(entry.name)))
+                table.fields.insert(field.name.toLower(), std::move(field));
+        }
+    }
+    bool every() const { return mEvery; }
+    bool table(const QString& name) const { return mEvery || mOwn.contains(name.toLower()); }
+    // The own schema's field of that name; null where it declares none.
+    const Field* own(const QString& table, const QString& field) const
+    {
+        const auto it = mOwn.constFind(table.toLower());
+        if (it == mOwn.cend())
+            return nullptr;
+        const auto at = it->fields.constFind(field.toLower());
+        return at == it->fields.cend() ? nullptr : &*at;
+    }
+    bool autoIncrement(const QString& table) const { return mOwn.value(table.toLower()).autoIncrement; }
+    QSet<QString> ownKey(const QString& table) const
+    {
+        QSet<QString> key;
+        for (const Field& field : mOwn.value(table.toLower()).fields)
+            if (field.pk > 0)
+                key.insert(field.name.toLower());
+        return key;
+    }
+
+private:
+    struct Table {
+        QHash<QString, Field> fields;
+        bool autoIncrement = false;
+    };
+    bool mEvery;
+    QHash<QString, Table> mOwn;
+};
+
+// The engine's own tables, as the engine declares them. An index it makes for a key or a UNIQUE
+// has no statement, and a name of its own.
+constexpr std::pair<const char*, const char*> kEngineTables[] = {
+    {"sqlite_sequence", "CREATE TABLE sqlite_sequence(name,seq)"},
+    {"sqlite_stat1", "CREATE TABLE sqlite_stat1(tbl,idx,stat)"},
+    {"sqlite_stat2", "CREATE TABLE sqlite_stat2(tbl,idx,sampleno,sample)"},
+    {"sqlite_stat3", "CREATE TABLE sqlite_stat3(tbl,idx,neq,nlt,ndlt,sample)"},
+    {"sqlite_stat4", "CREATE TABLE sqlite_stat4(tbl,idx,neq,nlt,ndlt,sample)"},
+};
+
+// The largest key of the program's files: a Long's.
+constexpr qint64 kLargestKey = 2147483647;
+
+// What the file holds under the names the engine keeps for itself (sqlite_...), beyond its own
+// tables as it declares them.
+QString engineNames(sqlite3* db)
+{
+    const QString sql = QStringLiteral(
+        "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name LIKE 'sqlite\\_%' ESCAPE '\\' "
+        "OR tbl_name LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type <> 'table'");
+    Statement st = prepared(db, sql);
+    while (nextRow(db, st.get(), sql)) {
+        const QString type = columnText(st.get(), 0);
+        const QString name = columnText(st.get(), 1);
+        const QString table = columnText(st.get(), 2);
+        const bool stated = sqlite3_column_type(st.get(), 3) != SQLITE_NULL;
+        const QString statement = columnText(st.get(), 3);
+        if (type == QLatin1String("index") && !stated && name.startsWith(QLatin1String("sqlite_autoindex_")) &&
+            !table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            continue;
+        bool declared = false;
+        for (const auto& [engineTable, engineStatement] : kEngineTables) {
+            if (name.compare(QLatin1String(engineTable), Qt::CaseInsensitive) != 0 || type != QLatin1String("table"))
+                continue;
+            if (name == QLatin1String(engineTable) && table == name && statement == QLatin1String(engineStatement))
+                declared = true;
+            else
+                return QStringLiteral("Its table %1, the storage engine's own, is declared otherwise than the engine "
+                                      "declares it (%2), as in no file of this program.")
+                    .arg(shown(name), shown(statement));
+        }
+        if (declared)
+            continue;
+        const QString what = type == QLatin1String("table") ? QStringLiteral("\"%1\"").arg(shown(name))
+                                                             : QStringLiteral("\"%1\" on %2").arg(shown(name), shown(table));
+        return QStringLiteral("It holds %1 %2 (%3) under a name the storage engine keeps for itself, which no file of "
+                              "this program holds.")
+            .arg(type == QLatin1String("index") ? QStringLiteral("an") : QStringLiteral("a"), type, what);
+    }
+    return {};
+}
+
+bool holdsSequence(sqlite3* db)
+{
+    const QString exists = QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_sequence'");
+    Statement st = prepared(db, exists);
+    return nextRow(db, st.get(), exists);
+}
+
+// The first table whose next key sqlite_sequence puts past what the program's keys hold, as the
+// engine reads it.
+QString nextKeys(sqlite3* db)
+{
+    if (!holdsSequence(db))
+        return {};
+    const QString sql = QStringLiteral("SELECT name, seq, quote(seq) FROM sqlite_sequence WHERE typeof(seq) <> 'integer' "
+                                       "OR seq NOT BETWEEN %1 AND %2 LIMIT 1")
+                            .arg(-kLargestKey - 1)
+                            .arg(kLargestKey - 1);
+    Statement st = prepared(db, sql);
+    if (!nextRow(db, st.get(), sql))
+        return {};
+    const QString seq = sqlite3_column_type(st.get(), 1) == SQLITE_INTEGER
+                            ? QStringLiteral("%L1").arg(qint64(sqlite3_column_int64(st.get(), 1)))
+                            : shown(columnText(st.get(), 2));
+    return QStringLiteral("Its table sqlite_sequence gives %1 as the last key handed out in the table %2: the next "
+                          "would be no key of this program's files, which go no further than %L3.")
+        .arg(seq, shown(columnText(st.get(), 0)))
+        .arg(kLargestKey);
+}
+
+class Rules {
+public:
+    Rules(sqlite3* db, const OpenOptions& options) : mDb(db), mWrites(options), mSequence(holdsSequence(db)) {}
+
+    // What the table holds that the engine would work out; where the program writes it, also
+    // what is not declared as the program's own schemas declare it.
+    QString inTable(const QString& table, const QString& statement, bool strict);
+
+private:
+    struct Index {
+        QString name;
+        bool unique = false;
+        bool key = false;       // the table's key, as the engine keeps it
+        bool partial = false;   // of the rows a condition picks
+        std::vector<int> fields;
+        QStringList names;
+        QStringList collations;
+    };
+    std::vector<Index> indexes(const QString& table);
+    // An index the engine works out anew at each check: on an expression, of some rows only, or
+    // by a collation it does not know.
+    QString computedIndex(const QString& table, const std::vector<Index>& indexes);
+    // An index that orders texts otherwise than as stored, or refuses twins the key does not.
+    QString refusingIndex(const QString& table, const std::vector<Index>& indexes, const std::vector<Field>& fields);
+    // A field of a table the program writes, against the own schemas' field of that name;
+    // filled: it has a default that is a value.
+    QString inField(const QString& table, const Field& field, bool filled);
+    // A default computed (where the program writes) or not one a field holds: too long (in any
+    // table, since every read takes it up) or no number (where the program writes). filled: it
+    // is a value, not Null.
+    QString defaultRule(const QString& table, const Field& field, bool written, bool* filled);
+    // A foreign key from the table.
+    QString foreignKey(const QString& table);
+
+    sqlite3* mDb;
+    const Writes mWrites;
+    const bool mSequence;   // the engine's table of the keys handed out is there
+    QHash<QString, bool> mCollations;   // known or not, by upper-case name
+    Statement mFields, mIndexes, mIndexFields, mKeys;
+};
+
 std::vector<Rules::Index> Rules::indexes(const QString& table)
 {
     std::vector<Index> out;
-    Statement& st = statement(mIndexes, "SELECT name, \"unique\", origin, partial FROM pragma_index_list(?)", table);
+    Statement& st = bound(mDb, mIndexes, "SELECT name, \"unique\", origin, partial FROM pragma_index_list(?)", table);
     while (nextRow(mDb, st.get(), table)) {
         Index index;
         index.name = columnText(st.get(), 0);
@@ -411,7 +491,7 @@ std::vector<Rules::Index> Rules::indexes(const QString& table)
         out.push_back(index);
     }
     for (Index& index : out) {
-        Statement& f = statement(mIndexFields, "SELECT cid, name, coll FROM pragma_index_xinfo(?) WHERE key", index.name);
+        Statement& f = bound(mDb, mIndexFields, "SELECT cid, name, coll FROM pragma_index_xinfo(?) WHERE key", index.name);
         while (nextRow(mDb, f.get(), index.name)) {
             index.fields.push_back(sqlite3_column_int(f.get(), 0));
             index.names << columnText(f.get(), 1);
@@ -423,6 +503,19 @@ std::vector<Rules::Index> Rules::indexes(const QString& table)
 
 QString Rules::computedIndex(const QString& table, const std::vector<Index>& indexes)
 {
+    // A collation the schema names but nothing defines is listed all the same: it is known by
+    // whether a comparison by it can be made.
+    const auto known = [this](const QString& collation) {
+        const auto it = mCollations.constFind(collation.toUpper());
+        if (it != mCollations.cend())
+            return *it;
+        const QByteArray compare = "SELECT '' < '' COLLATE " + quoted(collation).toUtf8();
+        sqlite3_stmt* raw = nullptr;
+        const bool defined = sqlite3_prepare_v2(mDb, compare.constData(), int(compare.size()), &raw, nullptr) == SQLITE_OK;
+        sqlite3_finalize(raw);
+        mCollations.insert(collation.toUpper(), defined);
+        return defined;
+    };
     for (const Index& index : indexes) {
         // Either is worked out anew for every row written, and for every row at each check.
         if (index.partial)
@@ -433,21 +526,26 @@ QString Rules::computedIndex(const QString& table, const std::vector<Index>& ind
             return QStringLiteral("It holds an index (\"%1\" on %2) computed by statements of its own, which no file of "
                                   "this program holds.")
                 .arg(shown(index.name), shown(table));
+        for (qsizetype i = 0; i < index.collations.size(); ++i)
+            if (!known(index.collations[i]))
+                return QStringLiteral("Its table %1 orders its field %2 in an index by a rule the storage engine does not "
+                                      "know (COLLATE %3), so that the file cannot be checked.")
+                    .arg(shown(table), shown(index.names[i]), shown(index.collations[i]));
     }
     return {};
 }
 
-QString Rules::refusingIndex(const QString& table, const std::vector<Index>& indexes, const std::vector<Field>& fields,
-                            const Declared& own)
+QString Rules::refusingIndex(const QString& table, const std::vector<Index>& indexes, const std::vector<Field>& fields)
 {
     std::set<int> key;
     for (const Field& f : fields)
         if (f.pk > 0)
             key.insert(f.cid);
     // What the program's own table refuses as twins is no more than its files hold.
+    const QSet<QString> ownNames = mWrites.ownKey(table);
     std::set<int> ownKey;
     for (const Field& f : fields)
-        if (own.key.contains(f.name.toLower()))
+        if (ownNames.contains(f.name.toLower()))
             ownKey.insert(f.cid);
     for (const Index& index : indexes) {
         for (qsizetype i = 0; i < index.collations.size(); ++i)
@@ -464,7 +562,7 @@ QString Rules::refusingIndex(const QString& table, const std::vector<Index>& ind
             return !fields.empty() && std::includes(held.begin(), held.end(), fields.begin(), fields.end());
         };
         const bool implied = held.count(kRowid) != 0 || holds(key) ||
-                             (ownKey.size() == size_t(own.key.size()) && holds(ownKey));
+                             (ownKey.size() == size_t(ownNames.size()) && holds(ownKey));
         if (!implied)
             return QStringLiteral("Its table %1 refuses two rows with the same %2 (UNIQUE), as in this program's files "
                                   "only a table's key does.")
@@ -473,8 +571,9 @@ QString Rules::refusingIndex(const QString& table, const std::vector<Index>& ind
     return {};
 }
 
-QString Rules::defaultRule(const QString& table, const Field& field, bool written)
+QString Rules::defaultRule(const QString& table, const Field& field, bool written, bool* filled)
 {
+    *filled = false;
     if (!field.defaultValue)
         return {};
     QString name;
@@ -498,6 +597,7 @@ QString Rules::defaultRule(const QString& table, const Field& field, bool writte
                                         "(DEFAULT %3), which no file of this program holds.")
                              .arg(shown(table), shown(field.name), shown(*field.defaultValue))
                        : QString();
+    *filled = sqlite3_column_type(st.get(), 0) != SQLITE_NULL;
     // The engine takes it up with every statement that reads the field, for a row that holds none.
     const qint64 bytes = sqlite3_column_bytes(st.get(), 0);
     if (bytes > kLongestValue)
@@ -516,12 +616,31 @@ QString Rules::defaultRule(const QString& table, const Field& field, bool writte
     return {};
 }
 
-QString Rules::inField(const QString& table, const Field& field, const Declared& own)
+QString Rules::inField(const QString& table, const Field& field, bool filled)
 {
-    if (field.notNull && field.pk == 0 && !own.notNull.contains(field.name.toLower()))
-        return QStringLiteral("Its field %1.%2 refuses to be left empty (NOT NULL), as in this program's files only a "
-                              "key field does.")
-            .arg(shown(table), shown(field.name));
+    const QString notNull = QStringLiteral("Its field %1.%2 refuses to be left empty (NOT NULL), as in this program's "
+                                           "files only a key field does.")
+                                .arg(shown(table), shown(field.name));
+    const Field* own = mWrites.own(table, field.name);
+    if (own) {
+        if (field.declared.compare(own->declared, Qt::CaseInsensitive) != 0)
+            return QStringLiteral("Its field %1.%2 is declared %3, where this program's files declare it %4.")
+                .arg(shown(table), shown(field.name),
+                     field.declared.isEmpty() ? QStringLiteral("with no type") : shown(field.declared), shown(own->declared));
+        if (field.notNull && !own->notNull)
+            return notNull;
+        if (field.defaultValue && field.defaultValue != own->defaultValue)
+            return QStringLiteral("Its field %1.%2 is filled in with %3 when a row is added, where this program's files %4.")
+                .arg(shown(table), shown(field.name), shown(*field.defaultValue),
+                     own->defaultValue ? QStringLiteral("fill in %1").arg(shown(*own->defaultValue))
+                                       : QStringLiteral("leave it empty"));
+    } else if (field.notNull && field.pk == 0 && !filled) {
+        return notNull;
+    }
+    // Another field of a table the program's own schema names is one its statements never
+    // compare; where the opener names none, any field may be.
+    if (!own && !mWrites.every())
+        return {};
     const char* collation = nullptr;
     if (sqlite3_table_column_metadata(mDb, "main", table.toUtf8().constData(), field.name.toUtf8().constData(), nullptr,
                                       &collation, nullptr, nullptr, nullptr) == SQLITE_OK &&
@@ -530,6 +649,16 @@ QString Rules::inField(const QString& table, const Field& field, const Declared&
                               "program's files does.")
             .arg(shown(table), shown(field.name), shown(QString::fromUtf8(collation)));
     return {};
+}
+
+QString Rules::foreignKey(const QString& table)
+{
+    Statement& st = bound(mDb, mKeys, "SELECT \"table\", \"from\" FROM pragma_foreign_key_list(?)", table);
+    if (!nextRow(mDb, st.get(), table))
+        return {};
+    return QStringLiteral("Its field %1.%2 must match a row of the table %3 (a foreign key), as no field of this "
+                          "program's files must.")
+        .arg(shown(table), shown(columnText(st.get(), 1)), shown(columnText(st.get(), 0)));
 }
 
 QString Rules::inTable(const QString& table, const QString& sql, bool strict)
@@ -543,10 +672,14 @@ QString Rules::inTable(const QString& table, const QString& sql, bool strict)
     const std::vector<Index> held = indexes(table);
     if (const QString computed = computedIndex(table, held); !computed.isEmpty())
         return computed;
-    const std::vector<Field> columns = fields(table);
-    for (const Field& field : columns)
-        if (QString rule = defaultRule(table, field, written); !rule.isEmpty())
+    const std::vector<Field> columns = fieldsOf(mDb, mFields, table);
+    std::vector<bool> filled;
+    for (const Field& field : columns) {
+        bool value = false;
+        if (QString rule = defaultRule(table, field, written, &value); !rule.isEmpty())
             return rule;
+        filled.push_back(value);
+    }
     if (!written)
         return {};
     if (strict)
@@ -557,40 +690,88 @@ QString Rules::inTable(const QString& table, const QString& sql, bool strict)
         return QStringLiteral("Its table %1 settles a change it refuses by a rule of its own (%2), as no file of this "
                               "program does.")
             .arg(shown(table), shown(conflict));
-    const Declared own = mWrites.own(table);
-    for (const Field& field : columns)
-        if (QString rule = inField(table, field, own); !rule.isEmpty())
+    const bool autoIncrement = holdsWord(tokens, QLatin1String("AUTOINCREMENT"));
+    if (mWrites.autoIncrement(table) && !autoIncrement)
+        return QStringLiteral("Its table %1 hands out the key of a deleted row again (no AUTOINCREMENT), as no file of "
+                              "this program does.")
+            .arg(shown(table));
+    // The engine refuses to add a row without it, as damage.
+    if (autoIncrement && !mSequence)
+        return QStringLiteral("Its table %1 keeps the last key it handed out in the table sqlite_sequence, which the "
+                              "file lacks, so that no row could be added to it.")
+            .arg(shown(table));
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (QString rule = inField(table, columns[i], filled[i]); !rule.isEmpty())
             return rule;
-    return refusingIndex(table, held, columns, own);
-}
-
-QString Rules::foreignKey(const QString& table)
-{
-    Statement& st = statement(mKeys, "SELECT \"table\", \"from\" FROM pragma_foreign_key_list(?)", table);
-    while (nextRow(mDb, st.get(), table)) {
-        const QString parent = columnText(st.get(), 0);
-        if (mWrites.table(table) || mWrites.table(parent))
-            return QStringLiteral("Its field %1.%2 must match a row of the table %3 (a foreign key), as no field of this "
-                                  "program's files must.")
-                .arg(shown(table), shown(columnText(st.get(), 1)), shown(parent));
-    }
-    return {};
+    if (QString rule = foreignKey(table); !rule.isEmpty())
+        return rule;
+    return refusingIndex(table, held, columns);
 }
 
 } // namespace
 
-QString foreignRule(sqlite3* db, const OpenOptions& options)
+QString foreignSchema(sqlite3* db, const OpenOptions& options, bool own)
 {
+    // Read first, and quickly: a table of another name the engine keeps for itself is passed by
+    // in every question below, and its indexes would be worked out at the first check.
+    if (!own) {
+        if (QString found = engineNames(db); !found.isEmpty())
+            return found;
+    }
+    if (!options.readOnly) {
+        if (QString found = nextKeys(db); !found.isEmpty())
+            return found;
+    }
+    if (own)
+        return {};
+    const QString what = QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('trigger', 'view')");
+    Statement st = prepared(db, what);
+    if (nextRow(db, st.get(), what)) {
+        const QString name = shown(columnText(st.get(), 1));
+        return columnText(st.get(), 0) == QLatin1String("trigger")
+                   ? QStringLiteral("It holds a trigger (\"%1\" on %2): statements of its own, which no file of this "
+                                    "program holds.")
+                         .arg(name, shown(columnText(st.get(), 2)))
+                   : QStringLiteral("It holds a view (\"%1\"): statements of its own, which no file of this program holds.")
+                         .arg(name);
+    }
+    // A virtual table's own tables (its shadow tables) go with it.
+    const QString tables = QStringLiteral("SELECT name, type, wr FROM pragma_table_list WHERE schema = 'main' "
+                                          "AND type <> 'shadow' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    st = prepared(db, tables);
+    while (nextRow(db, st.get(), tables)) {
+        const QString table = columnText(st.get(), 0);
+        const QString type = columnText(st.get(), 1);
+        if (type != QLatin1String("table"))
+            return QStringLiteral("It holds a %1 table (\"%2\"), which no file of this program holds.").arg(type, shown(table));
+        if (sqlite3_column_int(st.get(), 2) != 0)
+            return QStringLiteral("Its table %1 is kept without row ids, as no file of this program is.").arg(shown(table));
+    }
+    // The cursors go by row id, which a field of that name would hide; a computed field runs
+    // an expression of the file's own. One table at a time: joined to the list of tables, the
+    // same question took several times as long.
+    Statement hiding;
+    for (const QString& name : userTables(db)) {
+        bound(db, hiding, "SELECT name, hidden FROM pragma_table_xinfo(?) WHERE hidden <> 0 OR lower(name) IN ('rowid', 'oid', '_rowid_')",
+              name);
+        if (!nextRow(db, hiding.get(), name))
+            continue;
+        const QString table = shown(name);
+        const QString field = shown(columnText(hiding.get(), 0));
+        return sqlite3_column_int(hiding.get(), 1) != 0
+                   ? QStringLiteral("Its field %1.%2 is computed by statements of its own, which no file of this "
+                                    "program holds.")
+                         .arg(table, field)
+                   : QStringLiteral("Its table %1 has a field named %2, which no file of this program has.").arg(table, field);
+    }
     const QString sql = QStringLiteral(
         "SELECT m.name, m.sql, l.strict FROM sqlite_master AS m JOIN pragma_table_list AS l "
         "ON l.schema = 'main' AND l.name = m.name WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
-    Statement st = prepared(db, sql);
+    st = prepared(db, sql);
     Rules rules(db, options);
     while (nextRow(db, st.get(), sql)) {
-        const QString table = columnText(st.get(), 0);
-        if (QString rule = rules.inTable(table, columnText(st.get(), 1), sqlite3_column_int(st.get(), 2) != 0); !rule.isEmpty())
-            return rule;
-        if (QString rule = rules.foreignKey(table); !rule.isEmpty())
+        if (QString rule = rules.inTable(columnText(st.get(), 0), columnText(st.get(), 1), sqlite3_column_int(st.get(), 2) != 0);
+            !rule.isEmpty())
             return rule;
     }
     return {};

@@ -10,6 +10,7 @@
 #include "support/jetfixtures.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -106,12 +107,57 @@ const HostileCase kHostile[] = {
      "Its table Items settles a change it refuses by a rule of its own (ON CONFLICT IGNORE), as no file of this "
      "program does.",
      false},
+    {"a type of its own", {"Items", R"(("?Body"? )MEMO TEXT)", "NUMERIC"},
+     "Its field Items.Body is declared NUMERIC, where this program's files declare it MEMO TEXT.", false},
+    {"a default of its own", {"Objectives", R"(("?Priority"? LONG INTEGER)( DEFAULT 0)?)", " DEFAULT 9"},
+     "Its field Objectives.Priority is filled in with 9 when a row is added, where this program's files fill in 0.",
+     false},
+    {"a default where the program leaves none", {"Outcomes", R"(("?FireSize"? SINGLE REAL))", " DEFAULT 5000"},
+     "Its field Outcomes.FireSize is filled in with 5000 when a row is added, where this program's files leave it "
+     "empty.",
+     false},
+    {"keys handed out again", {"Objectives", R"(("?Key"? INTEGER PRIMARY KEY) AUTOINCREMENT)", ""},
+     "Its table Objectives hands out the key of a deleted row again (no AUTOINCREMENT), as no file of this program "
+     "does.",
+     false},
+    {"the engine's table declared otherwise",
+     {nullptr, nullptr,
+      "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE sqlite_sequence(name,seq, CHECK (seq "
+      "< 56))' WHERE name = 'sqlite_sequence'; PRAGMA writable_schema = OFF;"},
+     "Its table sqlite_sequence, the storage engine's own, is declared otherwise than the engine declares it (CREATE "
+     "TABLE sqlite_sequence(name,seq, CHECK (seq < 56))), as in no file of this program.",
+     true},
+    {"the last key handed out past a Long",
+     {nullptr, nullptr,
+      "DELETE FROM sqlite_sequence WHERE name = 'Objectives'; "
+      "INSERT INTO sqlite_sequence VALUES ('Objectives', 9223372036854775807);"},
+     "Its table sqlite_sequence gives 9,223,372,036,854,775,807 as the last key handed out in the table Objectives: "
+     "the next would be no key of this program's files, which go no further than 2,147,483,647.",
+     false},
+    {"a name the engine keeps for itself",
+     {nullptr, nullptr, "PRAGMA writable_schema = ON; CREATE TABLE sqlite_zz (A LONG INTEGER); INSERT INTO sqlite_zz VALUES (1);"},
+     "It holds a table (\"sqlite_zz\") under a name the storage engine keeps for itself, which no file of this program "
+     "holds.",
+     true},
+    {"an index by a collation nothing defines",
+     {nullptr, nullptr,
+      "CREATE TABLE Notes (N MEMO TEXT PRIMARY KEY COLLATE NOCASE); INSERT INTO Notes VALUES ('a'), ('B'); "
+      "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, 'NOCASE', 'Unknown') WHERE name = 'Notes';"},
+     "Its table Notes orders its field N in an index by a rule the storage engine does not know (COLLATE Unknown), so "
+     "that the file cannot be checked.",
+     true},
+    // %1: the file's path.
+    {"write-ahead mode", {nullptr, nullptr, "PRAGMA journal_mode = WAL;"},
+     "It is kept in write-ahead mode (journal_mode=WAL), as no file of this program is. The sqlite3 tool turns it back, "
+     "taking in the log beside it, if any: sqlite3 \"%1\" \"PRAGMA journal_mode=DELETE\"",
+     true},
 };
 
-QString Refusal(const char* found)
+QString Refusal(const char* found, const QString& path)
 {
-    return QStringLiteral("The file does not appear to be a Tolmar Rude file.\r\n%1\r\nIt cannot be opened.")
-        .arg(QString::fromUtf8(found));
+    QString sentence = QString::fromUtf8(found);
+    sentence.replace(QLatin1String("%1"), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    return QStringLiteral("The file does not appear to be a Tolmar Rude file.\r\n%1\r\nIt cannot be opened.").arg(sentence);
 }
 
 class HostileSchema : public UpgradingShellTest {
@@ -124,34 +170,47 @@ protected:
         ASSERT_TRUE(window->startPageLoaded());
         EXPECT_TRUE(window->startPage()->cmdOpen()->isVisible());
     }
-};
+    // A fresh window, as the next way in finds the program.
+    void renewWindow()
+    {
+        window = std::make_unique<shell::frm0_Tolmar>();
+        window->show();
+    }
 
-// Each way a user opens a data file: the start page's Open button, File > Open over another file
-// that is open, and the file named at start-up (whose whole check is otherwise left until the
-// window is up). Every one refuses the file the same way, with one message.
-TEST_F(HostileSchema, EachIsRefusedUntouchedByEveryWayIn)
-{
-    const QString other = CopyTemplate(dir, QStringLiteral("Other.tlm"));
-    const struct {
+    struct Way {
         const char* name;
         std::function<void(const QString&)> open;
-    } ways[] = {
-        {"the start page's Open",
-         [&](const QString& path) {
-             window->Startup(QString());
-             prompter.file(path);
-             window->startPage()->cmdOpen()->click();
-         }},
-        {"File, Open over an open file",
-         [&](const QString& path) {
-             window->Startup(other);
-             ASSERT_TRUE(core::gFileOpen());
-             prompter.clear();
-             prompter.file(path);
-             window->mnuFile_Click(2);
-         }},
-        {"start-up", [&](const QString& path) { window->Startup(path); }},
     };
+    // Each way a user opens a data file: the start page's Open button, File > Open over another
+    // file that is open, and the file named at start-up (whose whole check is otherwise left until
+    // the window is up).
+    std::vector<Way> waysIn()
+    {
+        const QString other = CopyTemplate(dir, QStringLiteral("Other.tlm"));
+        return {
+            {"the start page's Open",
+             [this](const QString& path) {
+                 window->Startup(QString());
+                 prompter.file(path);
+                 window->startPage()->cmdOpen()->click();
+             }},
+            {"File, Open over an open file",
+             [this, other](const QString& path) {
+                 window->Startup(other);
+                 ASSERT_TRUE(core::gFileOpen());
+                 prompter.clear();
+                 prompter.file(path);
+                 window->mnuFile_Click(2);
+             }},
+            {"start-up", [this](const QString& path) { window->Startup(path); }},
+        };
+    }
+};
+
+// Every way in refuses the file the same way, with one message.
+TEST_F(HostileSchema, EachIsRefusedUntouchedByEveryWayIn)
+{
+    const std::vector<Way> ways = waysIn();
     for (const HostileCase& c : kHostile) {
         SCOPED_TRACE(c.name);
         const QString path = CopyTemplate(dir, QStringLiteral("Hostile.tlm"));
@@ -163,10 +222,9 @@ TEST_F(HostileSchema, EachIsRefusedUntouchedByEveryWayIn)
             way.open(path);
             expectStartPage();
             ASSERT_EQ(prompter.messages().size(), 1);
-            EXPECT_EQ(prompter.messages()[0].text, Refusal(c.found));
+            EXPECT_EQ(prompter.messages()[0].text, Refusal(c.found, path));
             EXPECT_EQ(FileBytes(path), before);
-            window = std::make_unique<shell::frm0_Tolmar>();
-            window->show();
+            renewWindow();
         }
     }
 }
@@ -205,33 +263,58 @@ TEST_F(HostileSchema, AConvertedCopyChangedSinceIsNeverTakenUp)
             expectStartPage();
             ASSERT_EQ(prompter.messages().size(), 2);
             EXPECT_TRUE(prompter.messages()[0].text.startsWith("Smith Fire.tlm was converted before."));
-            EXPECT_EQ(prompter.messages()[1].text, Refusal(c.found));
+            EXPECT_EQ(prompter.messages()[1].text, Refusal(c.found, copy));
         }
         window = std::make_unique<shell::frm0_Tolmar>();
         window->show();
     }
 }
 
-// The program's own files still open by the same ways: the template as it is, and with a table
-// of another program's beside its own (its schema no longer the template's word for word). A Jet
-// file's copy opens above.
+// The program's own files still open by every way in: the template as it is, and as other tools
+// leave it (taken in again whole, dumped and read back, with the engine's statistics), and with
+// what acts on no write of the program beside its own (its schema no longer the template's word
+// for word): another program's table, a field the program never writes that is filled in when
+// left empty, and a foreign key, which the engine is kept from acting on. A Jet file's copy opens
+// above, and the older formats and Jet conversions in every such shape in the upgrade's tests.
 TEST_F(HostileSchema, TheProgramsOwnFilesOpen)
 {
-    const QString fresh = CopyTemplate(dir, QStringLiteral("Fresh.tlm"));
-    window->Startup(fresh);
-    EXPECT_TRUE(core::gFileOpen());
-
-    // A table of another program's, whose rules no write of this program meets, leaves the
-    // schema the template's no longer.
-    const QString edited = CopyTemplate(dir, QStringLiteral("Edited.tlm"));
-    Apply(edited, {nullptr, nullptr, "CREATE TABLE Notes (N LONG INTEGER NOT NULL UNIQUE DEFAULT (1 + 1) COLLATE NOCASE)"});
-    prompter.clear();
-    prompter.file(edited);
-    window->mnuFile_Click(2);
-    EXPECT_TRUE(core::gFileOpen());
-    EXPECT_EQ(core::gDatabase()->Path(), edited);
-    EXPECT_FALSE(core::gDatabase()->IsOwnSchema());
-    EXPECT_TRUE(prompter.messages().isEmpty());
+    const struct {
+        const char* name;
+        Change change;
+        bool own;   // still the template's schema, entry for entry
+    } shapes[] = {
+        {"as made", {nullptr, nullptr, ""}, true},
+        {"taken in again whole", {nullptr, nullptr, "VACUUM;"}, true},
+        {"with the engine's statistics", {nullptr, nullptr, "ANALYZE;"}, false},
+        {"another program's table",
+         {nullptr, nullptr, "CREATE TABLE Notes (N LONG INTEGER NOT NULL UNIQUE DEFAULT (1 + 1) COLLATE NOCASE)"}, false},
+        {"a field filled in when left empty", {nullptr, nullptr, "ALTER TABLE Items ADD COLUMN Extra LONG INTEGER NOT NULL DEFAULT 0"},
+         false},
+        {"a foreign key", {nullptr, nullptr, "CREATE TABLE Notes (N LONG INTEGER REFERENCES Items (ItemKey) ON DELETE CASCADE)"},
+         false},
+    };
+    const std::vector<Way> ways = waysIn();
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        for (const bool reloaded : {false, true}) {
+            SCOPED_TRACE(reloaded ? "dumped and read back" : "as it is");
+            const QString path = CopyTemplate(dir, QStringLiteral("Edited.tlm"));
+            Apply(path, shape.change);
+            if (reloaded)
+                testsupport::DumpAndReload(path);
+            for (const Way& way : ways) {
+                SCOPED_TRACE(way.name);
+                prompter.clear();
+                way.open(path);
+                ASSERT_TRUE(core::gFileOpen());
+                EXPECT_EQ(core::gDatabase()->Path(), path);
+                EXPECT_EQ(core::gDatabase()->IsOwnSchema(), shape.own);
+                EXPECT_TRUE(prompter.messages().isEmpty());
+                core::CloseDatafile();
+                renewWindow();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/jet/convert.h"
 #include "platform/ui/scriptedprompter.h"
 #include "support/cutsave.h"
+#include "support/fixturefiles.h"
 #include "support/forkchild.h"
 #include "support/fulldisk.h"
 #include "support/immutable.h"
@@ -25,6 +26,7 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <optional>
@@ -645,6 +647,88 @@ TEST_F(JetDataFiles, AFileThatMayNotBeReadIsToldSo)
                   QStringLiteral("You do not have permission to read the file %1.\r\nIt cannot be opened.").arg(path));
     }
     EXPECT_EQ(files(QStringLiteral("share")), (QStringList{"Jones Fire.tlm", "Smith Fire.tlm"}));
+}
+
+// Every file of the program's own schemas opens, by the dialog and from the command line (its
+// whole check left until the window is up), also as other tools leave it: an older format's file
+// upgraded, a Jet file's converted copy, each taken in again whole, dumped and read back as the
+// engine's own tool does, with the engine's statistics, or with what acts on no write of the
+// program beside its own; an older format's file also given those last two before its upgrade.
+TEST_F(JetDataFiles, EveryUpgradeAndConversionOpensInEveryShapeOtherToolsLeave)
+{
+    const auto run = [](const QString& path, const QString& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        testsupport::RunScript(db, sql);
+        sqlite3_close(db);
+    };
+    const struct {
+        const char* name;
+        QString sql;         // empty: dumped and read back
+        bool schemaChanged;  // tried on an older format's file before its upgrade too
+    } shapes[] = {
+        {"as the program left it", QStringLiteral(";"), false},
+        {"taken in again whole", QStringLiteral("VACUUM;"), false},
+        {"dumped and read back", {}, false},
+        {"with the engine's statistics", QStringLiteral("ANALYZE;"), true},
+        {"with what acts on no write of the program",
+         QStringLiteral("CREATE TABLE Notes (N LONG INTEGER NOT NULL UNIQUE REFERENCES Properties (Property)); "
+                        "ALTER TABLE Properties ADD COLUMN Extra LONG INTEGER NOT NULL DEFAULT 0;"),
+         true},
+    };
+    const auto shape = [&](const QString& path, const QString& sql) {
+        if (sql.isEmpty())
+            testsupport::DumpAndReload(path);
+        else
+            run(path, sql);
+    };
+    // The file an open leaves of the source, upgraded or converted, shaped first where given.
+    const auto opened = [&](const QString& source, const QString* shapedFirst) {
+        QDir(dir.filePath(QStringLiteral("share"))).removeRecursively();
+        QDir(dir.path()).mkpath(QStringLiteral("share"));
+        const bool jet = source.endsWith(QLatin1String(".tlm"));
+        const QString file = jet ? jettest::Write(dir.filePath(QStringLiteral("share/Smith Fire.tlm")), jettest::Fixture(source))
+                                 : testing_upgrade::WriteOldFile(dir.filePath(QStringLiteral("share")), source);
+        if (shapedFirst)
+            shape(file, *shapedFirst);
+        prompter.clear();
+        agreeToUpgrade();
+        EXPECT_EQ(openByDialog(file), core::OpenResult::Open);
+        const QString path = core::gDatabase() ? core::gDatabase()->Path() : QString();
+        core::CloseDatafile();
+        const QString left = dir.filePath(QStringLiteral("left.tlm"));
+        QFile::remove(left);
+        EXPECT_TRUE(QFile::copy(path, left));
+        return left;
+    };
+    const auto opensEveryWay = [&](const QString& path) {
+        for (const bool fromCommandLine : {false, true}) {
+            SCOPED_TRACE(fromCommandLine ? "from the command line" : "by the dialog");
+            prompter.clear();
+            EXPECT_TRUE(core::OpenDatafile(path, fromCommandLine));
+            EXPECT_TRUE(core::CheckOpenedFileWhole());
+            EXPECT_TRUE(core::gFileOpen());
+            EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+            core::CloseDatafile();
+        }
+    };
+    for (const char* source : {"3.93.00", "4.00.00", "04.01.01", "05.01.02", "TLM-06.01.01.tlm", "format-3.93.00.tlm",
+                               "format-4.00.00.tlm", "format-04.01.01.tlm", "format-05.01.02.tlm"}) {
+        SCOPED_TRACE(source);
+        const QString left = opened(QString::fromLatin1(source), nullptr);
+        for (const auto& s : shapes) {
+            SCOPED_TRACE(s.name);
+            const QString path = dir.filePath(QStringLiteral("shaped.tlm"));
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(left, path));
+            shape(path, s.sql);
+            opensEveryWay(path);
+            if (s.schemaChanged && !QString::fromLatin1(source).endsWith(QLatin1String(".tlm"))) {
+                SCOPED_TRACE("shaped before its upgrade");
+                opensEveryWay(opened(QString::fromLatin1(source), &s.sql));
+            }
+        }
+    }
 }
 
 } // namespace

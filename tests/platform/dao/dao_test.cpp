@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -89,7 +90,7 @@ TEST_F(DaoTest, BadFilesAreRefusedAndLeftAsTheyWere)
         {"two indexes on one page", twiceRootedFile.readAll(), Error::Kind::NotDatabase},
         {"last page cut off", db.left(db.size() - pageSize), Error::Kind::NotDatabase},
         {"page written over", overwritten, Error::Kind::NotDatabase},
-        {"write-ahead log", wal, Error::Kind::NotDatabase},
+        {"write-ahead log", wal, Error::Kind::Foreign},
         {"missing", {}, Error::Kind::NotFound},
         {"empty", QByteArray(""), Error::Kind::NotDatabase},
         {"text", "Fire name,Acres\nSmith Creek,1200\n", Error::Kind::NotDatabase},
@@ -116,6 +117,41 @@ TEST_F(DaoTest, BadFilesAreRefusedAndLeftAsTheyWere)
         else
             EXPECT_EQ(daotest::Digest(p), before);
     }
+}
+
+// A file another program put in write-ahead mode, part of its last changes still in the log
+// beside it, is refused with both left as they were, and the way back named; done as named, the
+// file opens with every change, the log's too.
+TEST_F(DaoTest, AFileInWriteAheadModeIsRefusedUntouchedNamingTheWayBack)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode = WAL; INSERT INTO Items VALUES (40, 1, 4, 'n40', NULL);", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    const QString log = path + QStringLiteral("-wal");
+    ASSERT_GT(QFileInfo(log).size(), 0);
+    const QByteArray before = daotest::Digest(path);
+    const QByteArray logBefore = daotest::Digest(log);
+    for (const bool readOnly : {false, true}) {
+        try {
+            Database::Open(path, {.exclusive = !readOnly, .readOnly = readOnly});
+            ADD_FAILURE() << "opened";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.kind(), Error::Kind::Foreign);
+            EXPECT_EQ(e.message(), QStringLiteral("It is kept in write-ahead mode (journal_mode=WAL), as no file of this "
+                                                  "program is. The sqlite3 tool turns it back, taking in the log beside "
+                                                  "it, if any: sqlite3 \"%1\" \"PRAGMA journal_mode=DELETE\"")
+                                       .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+        }
+        EXPECT_EQ(daotest::Digest(path), before);
+        EXPECT_EQ(daotest::Digest(log), logBefore);
+    }
+    ASSERT_TRUE(WriteRaw(path, "PRAGMA journal_mode = DELETE;"));
+    auto db = open();
+    EXPECT_EQ(db->OpenRecordset("SELECT ItemName FROM Items WHERE ItemKey = 40")->Field(0).toString(), "n40");
 }
 
 // Damage that only reading every index against its table finds. The whole check refuses it,

@@ -149,13 +149,29 @@ TEST_F(FileCheck, AFileHoldingStatementsOfItsOwnIsRefusedUntouched)
 }
 
 // A rule of the file's own that the engine would compute, or turn a write away by, beyond what
-// the program's own files hold. What it computes (a check, an index on an expression or on some
-// rows only) is refused in any table and any open, since every check of the file works it out;
-// what only acts on a write is refused in a table the opener writes (Outcomes here, or every
-// table where the opener names none), not in a read-only open. Each refused before a row is read
-// and left as it was.
+// the program's own files hold. What it computes (a check, an index on an expression, on some
+// rows only or by a collation nothing defines) is refused in any table and any open, since every
+// check of the file works it out, and so are the engine's own tables declared otherwise and names
+// the engine keeps for itself; what only acts on a write is refused in a table the opener writes
+// (Outcomes here, or every table where the opener names none), not in a read-only open; a field
+// of the opener's own declared otherwise than its own schema declares it, only where the opener
+// names that schema. Each refused before a row is read and left as it was.
 TEST_F(FileCheck, ARuleOfItsOwnThatTheEngineWouldComputeOrAWriteMeetIsRefusedUntouched)
 {
+    // The opens that refuse it: every one; those that write; the one that names its own schema.
+    enum class By { Every, Writer, Own };
+    // A table with an AutoNumber key, its last key handed out as given.
+    const auto handedOut = [](const char* seq) {
+        return QStringLiteral("CREATE TABLE Log (K INTEGER PRIMARY KEY AUTOINCREMENT, V MEMO TEXT); "
+                              "INSERT INTO Log (V) VALUES ('x'); UPDATE sqlite_sequence SET seq = %1;")
+            .arg(QLatin1String(seq));
+    };
+    // What the engine's own tool lets no one write, written as a schema's text.
+    const auto rewritten = [](const char* table, const char* from, const char* to) {
+        return QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, '%2', '%3') "
+                              "WHERE name = '%1'; PRAGMA writable_schema = OFF;")
+            .arg(QLatin1String(table), QLatin1String(from), QLatin1String(to));
+    };
     const ListedSchema own(makeFile(QStringLiteral("own.tlm")));
     const QString key = QStringLiteral("ItemKey LONG INTEGER NOT NULL");
     const QString plain = QStringLiteral("(ItemKey LONG INTEGER NOT NULL, Description MEMO TEXT, PRIMARY KEY (ItemKey))");
@@ -165,83 +181,117 @@ TEST_F(FileCheck, ARuleOfItsOwnThatTheEngineWouldComputeOrAWriteMeetIsRefusedUnt
         QString outcomes;
         QString extra;
         QString sentence;
-        bool computed;
+        By by;
     } cases[] = {
         {"a check", outcomes("Description MEMO TEXT CHECK (instr(Description, 'Complex') = 0)"), {},
          "Its table Outcomes has a rule of its own on what it stores (CHECK (instr(Description, 'Complex') = 0)), which "
          "no file of this program has.",
-         true},
+         By::Every},
         {"a check of a table the program never writes", plain, "CREATE TABLE Notes (N LONG INTEGER, CHECK (N > 0));",
-         "Its table Notes has a rule of its own on what it stores (CHECK (N > 0)), which no file of this program has.", true},
+         "Its table Notes has a rule of its own on what it stores (CHECK (N > 0)), which no file of this program has.", By::Every},
         {"an index on an expression", plain, "CREATE INDEX Bulk ON Outcomes (length(zeroblob(100000000)));",
          "It holds an index (\"Bulk\" on Outcomes) computed by statements of its own, which no file of this program "
          "holds.",
-         true},
+         By::Every},
         {"an index of some rows", plain, "CREATE TABLE Notes (N LONG INTEGER); CREATE INDEX Some ON Notes (N) WHERE N > 0;",
          "It holds an index (\"Some\" on Notes) of only the rows a rule of its own picks, which no file of this program "
          "holds.",
-         true},
+         By::Every},
         {"an empty field refused", outcomes("Description MEMO TEXT NOT NULL"), {},
          "Its field Outcomes.Description refuses to be left empty (NOT NULL), as in this program's files only a key "
          "field does.",
-         false},
+         By::Writer},
         {"twins refused", outcomes("Description MEMO TEXT UNIQUE"), {},
          "Its table Outcomes refuses two rows with the same Description (UNIQUE), as in this program's files only a "
          "table's key does.",
-         false},
+         By::Writer},
         {"twins refused by an index", outcomes("Zone LONG INTEGER, Description MEMO TEXT"),
          "CREATE UNIQUE INDEX Twins ON Outcomes (Zone, Description);",
          "Its table Outcomes refuses two rows with the same Zone and Description (UNIQUE), as in this program's files "
          "only a table's key does.",
-         false},
+         By::Writer},
         {"a foreign key", outcomes("Description MEMO TEXT REFERENCES Properties (Property)"), {},
          "Its field Outcomes.Description must match a row of the table Properties (a foreign key), as no field of this "
          "program's files must.",
-         false},
-        {"a foreign key to a table the program writes", plain,
-         "CREATE TABLE Notes (N LONG INTEGER REFERENCES Outcomes (ItemKey));",
-         "Its field Notes.N must match a row of the table Outcomes (a foreign key), as no field of this program's files "
-         "must.",
-         false},
+         By::Writer},
         {"a collation", outcomes("Description MEMO TEXT COLLATE NOCASE"), {},
          "Its field Outcomes.Description compares texts by a rule of its own (COLLATE NOCASE), as no field of this "
          "program's files does.",
-         false},
+         By::Writer},
         {"a collation of an index", plain, "CREATE INDEX ByText ON Outcomes (Description COLLATE RTRIM);",
          "Its table Outcomes orders its field Description in an index by a rule of its own (COLLATE RTRIM), as no file "
          "of this program does.",
-         false},
+         By::Writer},
         {"a computed default", outcomes("Description MEMO TEXT DEFAULT (printf('%.*c', 600000, 'x'))"), {},
          "Its field Outcomes.Description is filled in by statements of its own when a row is added (DEFAULT "
          "printf('%.*c', 600000, 'x')), which no file of this program holds.",
-         false},
+         By::Writer},
         {"the time as a default", outcomes("Description MEMO TEXT DEFAULT CURRENT_TIMESTAMP"), {},
          "Its field Outcomes.Description is filled in by statements of its own when a row is added (DEFAULT "
          "CURRENT_TIMESTAMP), which no file of this program holds.",
-         false},
+         By::Writer},
         {"a default no number", outcomes("Description MEMO TEXT, Size LONG INTEGER DEFAULT 'large'"),
          "UPDATE Outcomes SET Size = 1;",
          "Its field Outcomes.Size is filled in with 'large' when a row is added, which is no number that field can "
          "hold.",
-         false},
+         By::Writer},
         {"a default too long",
          outcomes(QStringLiteral("Description MEMO TEXT, Note MEMO TEXT DEFAULT x'%1'").arg(QString(2 * (kLongestValue + 1), QLatin1Char('0')))),
          "UPDATE Outcomes SET Note = NULL;",
          "Its field Outcomes.Note is filled in with a value of 524,289 bytes when a row is added; no field of "
          "this program's files holds more than 524,288.",
-         true},
+         By::Every},
         {"the other row replaced", QStringLiteral("(%1, Description MEMO TEXT, PRIMARY KEY (ItemKey) ON CONFLICT REPLACE)").arg(key), {},
          "Its table Outcomes settles a change it refuses by a rule of its own (ON CONFLICT REPLACE), as no file of this "
          "program does.",
-         false},
+         By::Writer},
         {"the change dropped", "(ItemKey LONG INTEGER NOT NULL ON CONFLICT IGNORE, Description MEMO TEXT, PRIMARY KEY (ItemKey))", {},
          "Its table Outcomes settles a change it refuses by a rule of its own (ON CONFLICT IGNORE), as no file of this "
          "program does.",
-         false},
+         By::Writer},
         {"strict types", "(ItemKey INTEGER NOT NULL, Description TEXT, PRIMARY KEY (ItemKey)) STRICT", {},
          "Its table Outcomes refuses any value not of the type its field declares (STRICT), as no file of this program "
          "does.",
-         false},
+         By::Writer},
+        {"a type of its own for the program's field", outcomes("Description NUMERIC"), {},
+         "Its field Outcomes.Description is declared NUMERIC, where this program's files declare it MEMO TEXT.", By::Own},
+        {"a default of its own for the program's field", outcomes("Description MEMO TEXT DEFAULT 'none'"), {},
+         "Its field Outcomes.Description is filled in with 'none' when a row is added, where this program's files leave "
+         "it empty.",
+         By::Own},
+        {"the engine's table declared otherwise", plain,
+         handedOut("1") + rewritten("sqlite_sequence", "(name,seq)", "(name,seq, CHECK (seq < 56))"),
+         "Its table sqlite_sequence, the storage engine's own, is declared otherwise than the engine declares it (CREATE "
+         "TABLE sqlite_sequence(name,seq, CHECK (seq < 56))), as in no file of this program.",
+         By::Every},
+        {"a name the engine keeps for itself", plain,
+         "PRAGMA writable_schema = ON; CREATE TABLE sqlite_zz (A LONG INTEGER); INSERT INTO sqlite_zz VALUES (1);",
+         "It holds a table (\"sqlite_zz\") under a name the storage engine keeps for itself, which no file of this "
+         "program holds.",
+         By::Every},
+        {"an index by a collation nothing defines", plain,
+         "CREATE TABLE Notes (N MEMO TEXT PRIMARY KEY COLLATE NOCASE); INSERT INTO Notes VALUES ('a'), ('B');" +
+             rewritten("Notes", "NOCASE", "Unknown"),
+         "Its table Notes orders its field N in an index by a rule the storage engine does not know (COLLATE Unknown), "
+         "so that the file cannot be checked.",
+         By::Every},
+        {"the last key handed out past a Long", plain, handedOut("9223372036854775807"),
+         "Its table sqlite_sequence gives 9,223,372,036,854,775,807 as the last key handed out in the table Log: the "
+         "next would be no key of this program's files, which go no further than 2,147,483,647.",
+         By::Writer},
+        {"the next key past a Long", plain, handedOut("2147483647"),
+         "Its table sqlite_sequence gives 2,147,483,647 as the last key handed out in the table Log: the next would be "
+         "no key of this program's files, which go no further than 2,147,483,647.",
+         By::Writer},
+        {"keys kept where the engine keeps none", "(ItemKey INTEGER PRIMARY KEY, Description MEMO TEXT)",
+         rewritten("Outcomes", "PRIMARY KEY,", "PRIMARY KEY AUTOINCREMENT,"),
+         "Its table Outcomes keeps the last key it handed out in the table sqlite_sequence, which the file lacks, so "
+         "that no row could be added to it.",
+         By::Writer},
+        {"the last key handed out no number", plain, handedOut("'many'"),
+         "Its table sqlite_sequence gives 'many' as the last key handed out in the table Log: the next would be no key "
+         "of this program's files, which go no further than 2,147,483,647.",
+         By::Writer},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,8 +303,8 @@ TEST_F(FileCheck, ARuleOfItsOwnThatTheEngineWouldComputeOrAWriteMeetIsRefusedUnt
             bool refused;
         } opens[] = {
             {"writing the opener's tables", {.ownSchema = own.entries()}, true},
-            {"writing every table", {}, true},
-            {"reading", {.exclusive = false, .readOnly = true}, c.computed},
+            {"writing every table", {}, c.by != By::Own},
+            {"reading", {.exclusive = false, .readOnly = true}, c.by == By::Every},
         };
         for (const auto& open : opens) {
             SCOPED_TRACE(open.name);
@@ -271,14 +321,17 @@ TEST_F(FileCheck, ARuleOfItsOwnThatTheEngineWouldComputeOrAWriteMeetIsRefusedUnt
     }
 }
 
-// What the program's own files hold opens: an empty field refused in a key, defaults that are
-// constants a field holds, an AutoNumber key, indexes that refuse no more than the key does, and
-// the words of a rule where no rule is (in a text, a quoted name, a comment). So does what the
-// opener's own table of that name declares, and a table the program never writes with rules that
-// act only on a write.
+// What the program's own files hold opens: an empty field refused in a key, or where a constant
+// fills it in, defaults that are constants a field holds, an AutoNumber key whose next key a Long
+// holds, the engine's statistics, indexes that refuse no more than the key does, and the words of
+// a rule where no rule is (in a text, a quoted name, a comment). So does what the opener's own
+// table of that name declares, and a table the program never writes with rules that act only on
+// a write to it, a foreign key (which acts on nothing) or a collation nothing defines, by which
+// nothing compares.
 TEST_F(FileCheck, WhatTheProgramsOwnFilesHoldOpens)
 {
     const ListedSchema own(makeFile(QStringLiteral("own.tlm")));
+    const QString plain = QStringLiteral("(ItemKey LONG INTEGER NOT NULL, Description MEMO TEXT, PRIMARY KEY (ItemKey))");
     const struct {
         const char* name;
         QString outcomes;
@@ -286,11 +339,20 @@ TEST_F(FileCheck, WhatTheProgramsOwnFilesHoldOpens)
         bool written = true;   // opens where the opener writes every table
     } cases[] = {
         {"constant defaults",
-         "(ItemKey LONG INTEGER NOT NULL, Description MEMO TEXT DEFAULT 'none', Rank SHORT INTEGER DEFAULT 0, "
+         "(ItemKey LONG INTEGER NOT NULL, Description MEMO TEXT, Label MEMO TEXT DEFAULT 'none', Rank SHORT INTEGER DEFAULT 0, "
          "Share SINGLE REAL DEFAULT -1.5, Cost CURRENCY INTEGER DEFAULT +12, Held YESNO INTEGER DEFAULT TRUE, "
          "Note MEMO TEXT DEFAULT NULL, Size LONG INTEGER DEFAULT '12', PRIMARY KEY (ItemKey))",
          {}},
-        {"an AutoNumber key", "(ItemKey INTEGER PRIMARY KEY AUTOINCREMENT, Description MEMO TEXT)", {}},
+        {"another field filled in where the program leaves it empty",
+         "(ItemKey LONG INTEGER NOT NULL, Description MEMO TEXT, Extra LONG INTEGER NOT NULL DEFAULT 0, "
+         "Said MEMO TEXT NOT NULL DEFAULT 'nothing', PRIMARY KEY (ItemKey))",
+         {}},
+        {"an AutoNumber key, its next key a Long", plain,
+         "CREATE TABLE Log (K INTEGER PRIMARY KEY AUTOINCREMENT, V MEMO TEXT); INSERT INTO Log (V) VALUES ('x'); "
+         "UPDATE sqlite_sequence SET seq = 2147483646;"},
+        {"the engine's statistics", plain,
+         "CREATE TABLE Log (K INTEGER PRIMARY KEY AUTOINCREMENT, V MEMO TEXT); CREATE INDEX Log__V ON Log (V); "
+         "INSERT INTO Log (V) VALUES ('x'), ('y'); ANALYZE;"},
         {"indexes",
          "(ItemKey LONG INTEGER NOT NULL, Zone LONG INTEGER NOT NULL DEFAULT 1, Description MEMO TEXT, PRIMARY KEY (ItemKey, Zone))",
          "CREATE UNIQUE INDEX Twins ON Outcomes (Description, Zone, ItemKey); CREATE INDEX Outcomes__ByText ON Outcomes (Description DESC);"},
@@ -302,10 +364,16 @@ TEST_F(FileCheck, WhatTheProgramsOwnFilesHoldOpens)
         {"what the opener's own table declares, though its key is gone",
          "(ItemKey LONG INTEGER NOT NULL, Description MEMO TEXT)", "CREATE UNIQUE INDEX Outcomes__Key ON Outcomes (ItemKey);",
          false},
-        {"rules of a table the program never writes",
-         "(ItemKey LONG INTEGER NOT NULL, Description MEMO TEXT, PRIMARY KEY (ItemKey))",
+        {"rules of a table the program never writes", plain,
          "CREATE TABLE Notes (N INTEGER NOT NULL UNIQUE ON CONFLICT REPLACE COLLATE NOCASE DEFAULT (1 + 1) REFERENCES "
          "Notes (N)) STRICT; CREATE UNIQUE INDEX NotesByN ON Notes (N COLLATE RTRIM);",
+         false},
+        // Foreign keys act on nothing: the engine is kept from acting on them.
+        {"a foreign key to a table the program writes", plain,
+         "CREATE TABLE Notes (N LONG INTEGER REFERENCES Outcomes (ItemKey) ON DELETE CASCADE);", false},
+        {"a collation nothing defines, by which nothing is compared", plain,
+         "CREATE TABLE Notes (N MEMO TEXT COLLATE NOCASE); INSERT INTO Notes VALUES ('a'); PRAGMA writable_schema = ON; "
+         "UPDATE sqlite_master SET sql = replace(sql, 'NOCASE', 'Unknown') WHERE name = 'Notes';",
          false},
     };
     for (const auto& c : cases) {
