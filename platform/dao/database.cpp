@@ -94,6 +94,7 @@ int Database::Impl::step(sqlite3_stmt* st, const QString& context)
         return stepOnce(st, context);
     // A change outside a transaction is a save of its own: it is made one here, so that its mark
     // goes with it.
+    checkFileLeft();
     const bool own = sqlite3_get_autocommit(db) != 0;
     if (own)
         execRaw("BEGIN");
@@ -354,14 +355,9 @@ struct ShapeCheck {
 // disagrees with its table (recordset.cpp).
 ShapeCheck CheckShape(sqlite3* db)
 {
-    // Read through the engine's own handle on the file: opening and closing another one would
-    // drop the locks the engine holds on it.
-    sqlite3_file* file = nullptr;
-    QByteArray header(100, '\0');
-    sqlite3_int64 size = 0;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
-        file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 100 ||
-        file->pMethods->xRead(file, header.data(), 100, 0) != SQLITE_OK)
+    qint64 size = 0;
+    const QByteArray header = FileHeader(db, &size);
+    if (header.isEmpty())
         return {Shape::Damaged, QStringLiteral("the header cannot be read")};
     const qint64 bytesPerPage = HeaderPageSize(header);
     if (bytesPerPage < 512 || (bytesPerPage & (bytesPerPage - 1)) != 0)
@@ -455,6 +451,7 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
     }
     sqlite3_extended_result_codes(d.db, 1);
     sqlite3_busy_timeout(d.db, 0);
+    d.noteFile();
     try {
         harden(d.db);
         if (!options.readOnly && sqlite3_db_readonly(d.db, "main") == 1)
@@ -473,6 +470,12 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
         }
         if (options.exclusive)
             d.execRaw("PRAGMA locking_mode=EXCLUSIVE");
+        if (options.exclusive && !options.readOnly) {
+            // Whatever the file's length, the engine keeps in memory every page it has read: what
+            // the open's check of every page read stays as the open found it, should another
+            // program write over the file.
+            d.execRaw("PRAGMA cache_size=-1048576");
+        }
         // Reading the schema is what tells a database from any other file (and rolls back
         // what a crash left half written).
         d.execRaw("SELECT count(*) FROM sqlite_master");
@@ -517,6 +520,9 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
                 d.execRaw("COMMIT");
             }
         }
+        // Held by this open alone, the file is changed by none but this open's saves.
+        d.watched = options.exclusive && !options.readOnly;
+        d.noteFileLeft();
     } catch (const Error&) {
         d.finalizeAll();
         sqlite3_close_v2(d.db);
@@ -542,6 +548,7 @@ std::unique_ptr<Database> Database::Create(const QString& path)
         throw Error(Error::Kind::Generic, QStringLiteral("Cannot create '%1': %2").arg(path, msg));
     }
     sqlite3_extended_result_codes(d.db, 1);
+    d.noteFile();
     harden(d.db);
     d.execRaw("PRAGMA journal_mode=DELETE");
     d.execRaw("PRAGMA synchronous=FULL");
