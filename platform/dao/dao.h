@@ -148,6 +148,8 @@ struct DataStamp {
 class Database {
 public:
     // Opens an existing file; never creates one. Throws Error (NotFound, NotDatabase, Locked...).
+    // A file another open holds is asked for again for a moment, letting go of it meanwhile,
+    // before it is Kind::Locked: two opens at the same moment each hold it while they begin.
     // A journal beside the file is rolled back only when proven left, whole, by a cut save of this
     // very file and sound on a private copy; otherwise both stay as they are (Kind::ForeignJournal).
     // The check reads the schema, so a text file or a truncated database fails here, not later.

@@ -3,10 +3,13 @@
 
 #include "platform/dao/engine.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QThreadPool>
+#include <QUrl>
 
 namespace dao {
 
@@ -405,7 +408,22 @@ ShapeCheck CheckShape(sqlite3* db)
 
 std::unique_ptr<Database> Database::Open(const QString& path, OpenOptions options)
 {
-    return OpenFile(path, options, false);
+    // Two copies of the program opening one file at the same moment each hold it, for a moment,
+    // while the other asks for it alone: both would give up. Each lets go of it altogether and
+    // asks again after a wait of its own length, so that one of them has it; a file held by an
+    // open that goes on is in use once the wait is over.
+    constexpr qint64 kLongestWait = 1500;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            return OpenFile(path, options, false);
+        } catch (const Error& e) {
+            if (e.kind() != Error::Kind::Locked || waited.elapsed() >= kLongestWait)
+                throw;
+        }
+        QThread::msleep(QRandomGenerator::system()->bounded(5, 50));
+    }
 }
 
 std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOptions& options, bool trial)
@@ -471,6 +489,11 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
         if (options.exclusive)
             d.execRaw("PRAGMA locking_mode=EXCLUSIVE");
         if (options.exclusive && !options.readOnly) {
+            // The write lock is taken first, before anything is read, so that a second opener is
+            // refused at once rather than failing at its first save, and that two opening at the
+            // same moment meet for no longer than it takes to ask for it.
+            d.execRaw("BEGIN EXCLUSIVE");
+            d.execRaw("COMMIT");
             // Whatever the file's length, the engine keeps in memory every page it has read: what
             // the open's check of every page read stays as the open found it, should another
             // program write over the file.
@@ -513,12 +536,6 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
             if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
                 d.execRaw("PRAGMA journal_mode=DELETE");
             d.execRaw("PRAGMA synchronous=FULL");
-            if (options.exclusive) {
-                // Take the write lock now, so a second opener is refused at once rather than
-                // failing at its first save.
-                d.execRaw("BEGIN EXCLUSIVE");
-                d.execRaw("COMMIT");
-            }
         }
         // Held by this open alone, the file is changed by none but this open's saves.
         d.watched = options.exclusive && !options.readOnly;

@@ -1,9 +1,11 @@
 // A file that another program changes while an open holds it is never written into again, and
-// what the open holds can still be copied out whole.
+// what the open holds can still be copied out whole; and two programs opening one file at the
+// same moment never both give it up.
 
 #include "platform/dao/dao.h"
 #include "filedigest.h"
 #include "support/filechange.h"
+#include "support/forkchild.h"
 #include "support/rowsdigest.h"
 
 #include <QDir>
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace dao;
 
@@ -156,6 +160,84 @@ TEST_F(ChangedFileTest, AnUnchangedFileCopiesWholeOverAnotherFile)
     EXPECT_EQ(testsupport::DigestOf(other), held);
     EXPECT_EQ(FilesIn(dir), (QStringList{"Fire.tlm", "Fire.tlm-journal", "Other.tlm"}));
     EXPECT_NO_THROW(db->Execute("UPDATE Items SET ItemName = 'kept' WHERE ItemKey = 8"));
+}
+
+// Two programs started at the same moment on one file: one of them opens it, whichever; neither
+// gives up on a lock the other holds only for as long as its own open takes.
+TEST(OpeningAtOnce, TwoOpensStartedTogetherNeverBothGiveUp)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Fire.tlm");
+    MakeFile(path, "Fire", 400);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        testsupport::ForkedChild children[2];
+        for (auto& child : children) {
+            child = testsupport::ForkChild([&](int report) {
+                ::close(start[1]);
+                char go = 0;
+                (void)::read(start[0], &go, 1);
+                char outcome = 'E';
+                try {
+                    auto db = Database::Open(path);
+                    outcome = 'O';
+                    db->Close();
+                } catch (const Error& e) {
+                    outcome = e.kind() == Error::Kind::Locked ? 'L' : 'E';
+                }
+                (void)::write(report, &outcome, 1);
+                _exit(0);
+            });
+            ASSERT_GE(child.pid, 0);
+        }
+        ::close(start[0]);
+        ::close(start[1]);   // both start now
+        QString outcomes;
+        for (auto& child : children) {
+            char outcome = '?';
+            (void)::read(child.pipe, &outcome, 1);
+            outcomes += QChar(outcome);
+            ::close(child.pipe);
+            ::waitpid(child.pid, nullptr, 0);
+        }
+        EXPECT_TRUE(outcomes.contains('O')) << outcomes.toStdString();
+        EXPECT_FALSE(outcomes.contains('E') || outcomes.contains('?')) << outcomes.toStdString();
+    }
+}
+
+// A file another program holds open for as long as it works is in use, once the wait is over.
+TEST(OpeningAtOnce, AFileHeldOpenElsewhereIsInUse)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Fire.tlm");
+    MakeFile(path, "Fire", 10);
+    int release[2];
+    ASSERT_EQ(::pipe(release), 0);
+    const testsupport::ForkedChild holder = testsupport::ForkChild([&](int report) {
+        ::close(release[1]);
+        auto db = Database::Open(path);
+        const char opened = 'O';
+        (void)::write(report, &opened, 1);
+        char go = 0;
+        (void)::read(release[0], &go, 1);
+        _exit(0);
+    });
+    ASSERT_GE(holder.pid, 0);
+    ::close(release[0]);
+    char opened = 0;
+    ASSERT_EQ(::read(holder.pipe, &opened, 1), 1);
+    try {
+        Database::Open(path);
+        ADD_FAILURE() << "opened a file held elsewhere";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), Error::Kind::Locked);
+    }
+    ::close(release[1]);
+    ::waitpid(holder.pid, nullptr, 0);
+    ::close(holder.pipe);
+    EXPECT_NO_THROW(Database::Open(path));
 }
 
 } // namespace
