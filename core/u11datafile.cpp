@@ -315,6 +315,30 @@ QString Absolute(const QString& path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
+// The file open with everything the program holds of it, set aside while another is opened.
+struct HeldFile {
+    std::unique_ptr<dao::Database> db;
+    std::unique_ptr<dao::Recordset> props;
+    bool open = false;
+    bool wholeCheckPending = false;
+};
+
+HeldFile SetAside()
+{
+    HeldFile held{std::move(gDb), std::move(gProps), gOpen, gWholeCheckPending};
+    Release();
+    return held;
+}
+
+void TakeBack(HeldFile& held)
+{
+    Release();
+    gDb = std::move(held.db);
+    gProps = std::move(held.props);
+    gOpen = held.open;
+    gWholeCheckPending = held.wholeCheckPending;
+}
+
 } // namespace
 
 bool PermittedToRead(const QString& path)
@@ -534,7 +558,7 @@ OpenResult QueryNewDatafile()
     const QString name = AskNewFileName();
     if (name.isEmpty())
         return OpenResult::Cancelled;
-    if (!(gDb && SameFile(name, gDb->Path())) && InUseElsewhere(name)) {
+    if (!(gDb && gDb->IsFileAt(name)) && InUseElsewhere(name)) {
         Say({QStringLiteral("Unable to create new file."), kInUse});
         return OpenResult::Cancelled;
     }
@@ -562,27 +586,55 @@ OpenResult SaveAsDatafile()
 {
     if (!gDb)
         return OpenResult::Cancelled;
-    const QString current = gDb->Path();
     const QString name = AskSaveAsFileName();
-    if (name.isEmpty() || SameFile(name, current))
+    const QString unable = QStringLiteral("Unable to save file.");
+    if (name.isEmpty() || gDb->IsFileAt(name))
         return OpenResult::Cancelled;
     if (InUseElsewhere(name)) {
-        Say({QStringLiteral("Unable to save file."), kInUse});
+        Say({unable, kInUse});
         return OpenResult::Cancelled;
     }
-    CloseDatafile();
-    if (!CopyDataFile(current, name))
-        Say({QStringLiteral("Unable to save file.")});
-    else if (OpenDatafile(name) && RecordFileName(name))
+    // Copied from the file as the program holds it open, whatever another program has done to its
+    // name since: the analysis on screen, never what now stands at that name.
+    try {
+        gDb->CopyTo(name);
+    } catch (const dao::Error& e) {
+        TraceError(QStringLiteral("SaveAsDatafile %1: %2").arg(name, e.message()));
+        if (e.kind() == dao::Error::Kind::DiskFull)
+            Say({unable, QStringLiteral("The file %1 cannot be written: the disk it is on is full. Free some space on "
+                                        "that disk, or save the file elsewhere.")
+                             .arg(name)});
+        else if (e.kind() == dao::Error::Kind::ChangedElsewhere)
+            Say({unable, e.message()});
+        else
+            Say({unable});
+        return OpenResult::Cancelled;
+    }
+    // The file stays open until its copy is, so that, should the copy not open, the analysis on
+    // screen and the edits its last save could not store (its disk is full) stay for another try.
+    HeldFile held = SetAside();
+    if (OpenDatafile(name) && RecordFileName(name))
         return OpenResult::Open;
-    // The file as it was is still whole: it is taken up again, so that edits its last save could
-    // not store (its disk is full) stay on screen for another try.
-    return OpenDatafile(current) ? OpenResult::Cancelled : OpenResult::Failed;
+    TakeBack(held);
+    return OpenResult::Cancelled;
 }
 
 void CloseDatafile()
 {
     Release();
+}
+
+void SayIfChangedElsewhere()
+{
+    // Found by a save, it was told with the save's failure.
+    if (!gDb || gDb->FoundChangedElsewhere())
+        return;
+    try {
+        gDb->CheckUnchanged();
+    } catch (const dao::Error& e) {
+        TraceError(QStringLiteral("The open file: %1").arg(e.message()));
+        Say({e.message()}, ui::Icon::Warning);
+    }
 }
 
 QString GetDatafileTitle()
