@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -315,6 +317,37 @@ QString Absolute(const QString& path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
+// While a data file is open, the engine keeps the journal of its saves beside it, named as the
+// file with "-journal" added, which its folder must take. The longest the name the user knows
+// the file by (shown) may be, in bytes, for the file at path to have its journal; -1 when it fits.
+qint64 LongestNameFor(const QString& path, const QString& shown)
+{
+    const long most = ::pathconf(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), _PC_NAME_MAX);
+    const qint64 longest = (most > 0 ? most : 255) - qint64(std::strlen("-journal"));
+    const qint64 over = QFile::encodeName(QFileInfo(path).fileName()).size() - longest;
+    return over > 0 ? std::max<qint64>(1, QFile::encodeName(QFileInfo(shown).fileName()).size() - over) : -1;
+}
+
+// Why a name is too long for a data file, and how long it may be.
+QStringList SayWhyTooLong(qint64 longest)
+{
+    return {QStringLiteral("While a file is open, Tolmar Advanced keeps a journal of its saves beside it, named as the "
+                           "file with \"-journal\" added, and its folder takes no name that long."),
+            QStringLiteral("A name of at most %1 bytes fits: as many plain letters or digits, fewer accented letters (two "
+                           "bytes each) or letters of other scripts (three or four).")
+                .arg(longest)};
+}
+
+// A file whose name passes longest cannot be made: the user is told.
+bool NameFits(const QString& path, const QString& unable)
+{
+    const qint64 longest = LongestNameFor(path, path);
+    if (longest < 0)
+        return true;
+    Say(QStringList{unable, QStringLiteral("The name %1 is too long.").arg(path)} + SayWhyTooLong(longest));
+    return false;
+}
+
 // The file open with everything the program holds of it, set aside while another is opened.
 struct HeldFile {
     std::unique_ptr<dao::Database> db;
@@ -416,6 +449,12 @@ bool Open(const QString& path, bool wholeCheckLater, const OpenedFor& shownAs)
     }
     if (!info.isWritable()) {
         sayOpenError(dao::Error(dao::Error::Kind::ReadOnly, path));
+        return false;
+    }
+    if (const qint64 longest = LongestNameFor(path, shownAs.path); longest >= 0) {
+        Say(QStringList{QStringLiteral("The file %1 cannot be opened: its name is too long.").arg(shownAs.path)} +
+            SayWhyTooLong(longest) +
+            QStringList{QStringLiteral("Nothing in it has been changed. Rename it shorter, and open it again.")});
         return false;
     }
     // The engine writes its journal beside the file; without it the first change would fail.
@@ -556,7 +595,7 @@ OpenResult QueryNewDatafile()
 {
     Trace(QStringLiteral("u11Datafile.QueryNewDatafile"));
     const QString name = AskNewFileName();
-    if (name.isEmpty())
+    if (name.isEmpty() || !NameFits(name, QStringLiteral("Unable to create new file.")))
         return OpenResult::Cancelled;
     if (!(gDb && gDb->IsFileAt(name)) && InUseElsewhere(name)) {
         Say({QStringLiteral("Unable to create new file."), kInUse});
@@ -588,7 +627,7 @@ OpenResult SaveAsDatafile()
         return OpenResult::Cancelled;
     const QString name = AskSaveAsFileName();
     const QString unable = QStringLiteral("Unable to save file.");
-    if (name.isEmpty() || gDb->IsFileAt(name))
+    if (name.isEmpty() || gDb->IsFileAt(name) || !NameFits(name, unable))
         return OpenResult::Cancelled;
     if (InUseElsewhere(name)) {
         Say({unable, kInUse});

@@ -1,6 +1,6 @@
 // The open file changed by another program (written over in place, replaced by a rename, renamed
 // away, deleted): nothing more is written into it, and Save As keeps the analysis the program
-// holds.
+// holds. A name too long for the journal beside it is refused before anything is written.
 
 #include "core_sandbox.h"
 #include "support/filechange.h"
@@ -11,6 +11,7 @@
 
 #include <QDir>
 
+#include <unistd.h>
 
 using namespace coretest;
 
@@ -78,6 +79,87 @@ TEST_F(ChangedFileTest, SaveAsKeepsTheAnalysisTheProgramHoldsAndWritesNothingInt
                       .constData());
         EXPECT_EQ(testsupport::DigestOf(copy), held);
     }
+}
+
+// The longest name a data file may have in a folder, in bytes: its journal, named as the file
+// with "-journal" added, must fit the folder too.
+qint64 LongestName(const QString& folder)
+{
+    return ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX) - 8;
+}
+
+// A name of the given length in bytes, ending in ".tlm", of plain letters or of accented ones.
+QString NameOfBytes(qint64 bytes, bool accented)
+{
+    QString name = accented ? QString(int((bytes - 4) / 2), QChar(0xe9)) : QString(int(bytes - 4), QChar('f'));
+    if (QFile::encodeName(name).size() < bytes - 4)
+        name += QChar('f');
+    return name + QStringLiteral(".tlm");
+}
+
+QString TooLong(qint64 longest)
+{
+    return QString("While a file is open, Tolmar Advanced keeps a journal of its saves beside it, named as the file with "
+                   "\"-journal\" added, and its folder takes no name that long.\r\n"
+                   "A name of at most %1 bytes fits: as many plain letters or digits, fewer accented letters (two bytes "
+                   "each) or letters of other scripts (three or four).")
+        .arg(longest);
+}
+
+TEST_F(ChangedFileTest, ANameTooLongForTheJournalBesideItIsRefusedBeforeAnythingIsWritten)
+{
+    const qint64 longest = LongestName(file(""));
+    ASSERT_GT(longest, 8);
+    for (const bool accented : {false, true}) {
+        SCOPED_TRACE(accented ? "accented" : "plain");
+        const QString tooLong = file(NameOfBytes(longest + 1, accented));
+        ASSERT_EQ(QFile::encodeName(QFileInfo(tooLong).fileName()).size(), longest + 1);
+        ASSERT_TRUE(QFile::copy(dataFile("Source.tlm"), tooLong));
+        const QByteArray before = Bytes(tooLong);
+
+        // Open.
+        prompter.clear();
+        prompter.file(tooLong);
+        EXPECT_EQ(core::QueryOpenDatafile(), core::OpenResult::Failed);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text.toStdString(),
+                  (QString("The file %1 cannot be opened: its name is too long.\r\n").arg(tooLong) + TooLong(longest) +
+                   "\r\nNothing in it has been changed. Rename it shorter, and open it again.")
+                      .toStdString());
+        EXPECT_EQ(Bytes(tooLong), before);
+
+        // New and Save As onto that name, and onto a name that does not exist yet.
+        const QString absent = file(NameOfBytes(longest + 4, accented));
+        for (const QString& target : {tooLong, absent}) {
+            ASSERT_TRUE(core::OpenDatafile(dataFile("Fire.tlm")));
+            for (const bool saveAs : {false, true}) {
+                prompter.clear();
+                prompter.file(target);
+                prompter.answer(ui::Answer::Yes);   // replace the file there
+                EXPECT_EQ(saveAs ? core::SaveAsDatafile() : core::QueryNewDatafile(), core::OpenResult::Cancelled);
+                ASSERT_FALSE(prompter.messages().isEmpty());
+                EXPECT_EQ(prompter.messages().last().text.toStdString(),
+                          (QString(saveAs ? "Unable to save file.\r\n" : "Unable to create new file.\r\n") +
+                           QString("The name %1 is too long.\r\n").arg(target) + TooLong(longest))
+                              .toStdString());
+                EXPECT_EQ(core::gDatabase()->Path(), file("Fire.tlm"));
+            }
+            core::CloseDatafile();
+        }
+        EXPECT_EQ(Bytes(tooLong), before);
+        EXPECT_FALSE(QFileInfo::exists(absent));
+        EXPECT_EQ(QDir(file("")).entryList({"*.tlm.*"}, QDir::Files), QStringList()) << "no part of a copy";
+        QFile::remove(tooLong);
+    }
+
+    // The longest name that fits opens and keeps an edit.
+    const QString longestName = file(NameOfBytes(longest, false));
+    ASSERT_TRUE(QFile::copy(dataFile("Source.tlm"), longestName));
+    prompter.clear();
+    prompter.file(longestName);
+    EXPECT_EQ(core::QueryOpenDatafile(), core::OpenResult::Open);
+    EXPECT_NO_THROW(core::Property_Set("OverheadTeam", "Type 2"));
+    EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
 } // namespace

@@ -1,15 +1,18 @@
 // The open file changed by another program while the user works: the user is told at once, nothing
 // more is written into it, and File, Save As keeps the analysis on screen with the edits its
-// save could not store.
+// save could not store. A name too long for the journal beside it is refused at start-up.
 
 #include "shellfixture.h"
 
+#include "shell/frm01start.h"
 #include "support/filechange.h"
 #include "support/rowsdigest.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 
+#include <unistd.h>
 
 using namespace shelltest;
 
@@ -106,6 +109,28 @@ TEST_F(ChangedFileShellTest, AWorksheetShownTellsOnceThatTheFileWasChanged)
     ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_EQ(prompter.messages()[1].text, "An error occurred in saving the worksheet.\r\n" + Changed(path));
     EXPECT_EQ(Bytes(path), atPath);
+}
+
+// A name whose journal would pass the folder's longest is refused from the command line before
+// anything is written, with what to do.
+TEST_F(ChangedFileShellTest, ANameTooLongForItsJournalIsRefusedAtStartUp)
+{
+    const long most = ::pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+    const QString name = QString(int(most - 8 + 1 - 4), QChar('f')) + ".tlm";
+    const QString path = CopyTemplate(dir, name);
+    ASSERT_FALSE(path.isEmpty());
+    const QByteArray before = Bytes(path);
+    window->Startup(path);
+    EXPECT_FALSE(core::gFileOpen());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].text.startsWith(
+        QString("The file %1 cannot be opened: its name is too long.\r\n").arg(QFileInfo(path).absoluteFilePath())))
+        << prompter.messages()[0].text.toStdString();
+    EXPECT_TRUE(prompter.messages()[0].text.contains(QString("A name of at most %1 bytes fits").arg(most - 8)));
+    ASSERT_TRUE(window->startPageLoaded());
+    EXPECT_TRUE(window->startPage()->cmdOpen()->isVisible());
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
 }
 
 } // namespace
