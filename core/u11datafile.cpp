@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -315,6 +317,61 @@ QString Absolute(const QString& path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
+// While a data file is open, the engine keeps the journal of its saves beside it, named as the
+// file with "-journal" added, which its folder must take. The longest the name the user knows
+// the file by (shown) may be, in bytes, for the file at path to have its journal; -1 when it fits.
+qint64 LongestNameFor(const QString& path, const QString& shown)
+{
+    const long most = ::pathconf(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), _PC_NAME_MAX);
+    const qint64 longest = (most > 0 ? most : 255) - qint64(std::strlen("-journal"));
+    const qint64 over = QFile::encodeName(QFileInfo(path).fileName()).size() - longest;
+    return over > 0 ? std::max<qint64>(1, QFile::encodeName(QFileInfo(shown).fileName()).size() - over) : -1;
+}
+
+// Why a name is too long for a data file, and how long it may be.
+QStringList SayWhyTooLong(qint64 longest)
+{
+    return {QStringLiteral("While a file is open, Tolmar Advanced keeps a journal of its saves beside it, named as the "
+                           "file with \"-journal\" added, and its folder takes no name that long."),
+            QStringLiteral("A name of at most %1 bytes fits: as many plain letters or digits, fewer accented letters (two "
+                           "bytes each) or letters of other scripts (three or four).")
+                .arg(longest)};
+}
+
+// A file whose name passes longest cannot be made: the user is told.
+bool NameFits(const QString& path, const QString& unable)
+{
+    const qint64 longest = LongestNameFor(path, path);
+    if (longest < 0)
+        return true;
+    Say(QStringList{unable, QStringLiteral("The name %1 is too long.").arg(path)} + SayWhyTooLong(longest));
+    return false;
+}
+
+// The file open with everything the program holds of it, set aside while another is opened.
+struct HeldFile {
+    std::unique_ptr<dao::Database> db;
+    std::unique_ptr<dao::Recordset> props;
+    bool open = false;
+    bool wholeCheckPending = false;
+};
+
+HeldFile SetAside()
+{
+    HeldFile held{std::move(gDb), std::move(gProps), gOpen, gWholeCheckPending};
+    Release();
+    return held;
+}
+
+void TakeBack(HeldFile& held)
+{
+    Release();
+    gDb = std::move(held.db);
+    gProps = std::move(held.props);
+    gOpen = held.open;
+    gWholeCheckPending = held.wholeCheckPending;
+}
+
 } // namespace
 
 bool PermittedToRead(const QString& path)
@@ -392,6 +449,12 @@ bool Open(const QString& path, bool wholeCheckLater, const OpenedFor& shownAs)
     }
     if (!info.isWritable()) {
         sayOpenError(dao::Error(dao::Error::Kind::ReadOnly, path));
+        return false;
+    }
+    if (const qint64 longest = LongestNameFor(path, shownAs.path); longest >= 0) {
+        Say(QStringList{QStringLiteral("The file %1 cannot be opened: its name is too long.").arg(shownAs.path)} +
+            SayWhyTooLong(longest) +
+            QStringList{QStringLiteral("Nothing in it has been changed. Rename it shorter, and open it again.")});
         return false;
     }
     // The engine writes its journal beside the file; without it the first change would fail.
@@ -532,9 +595,9 @@ OpenResult QueryNewDatafile()
 {
     Trace(QStringLiteral("u11Datafile.QueryNewDatafile"));
     const QString name = AskNewFileName();
-    if (name.isEmpty())
+    if (name.isEmpty() || !NameFits(name, QStringLiteral("Unable to create new file.")))
         return OpenResult::Cancelled;
-    if (!(gDb && SameFile(name, gDb->Path())) && InUseElsewhere(name)) {
+    if (!(gDb && gDb->IsFileAt(name)) && InUseElsewhere(name)) {
         Say({QStringLiteral("Unable to create new file."), kInUse});
         return OpenResult::Cancelled;
     }
@@ -562,27 +625,55 @@ OpenResult SaveAsDatafile()
 {
     if (!gDb)
         return OpenResult::Cancelled;
-    const QString current = gDb->Path();
     const QString name = AskSaveAsFileName();
-    if (name.isEmpty() || SameFile(name, current))
+    const QString unable = QStringLiteral("Unable to save file.");
+    if (name.isEmpty() || gDb->IsFileAt(name) || !NameFits(name, unable))
         return OpenResult::Cancelled;
     if (InUseElsewhere(name)) {
-        Say({QStringLiteral("Unable to save file."), kInUse});
+        Say({unable, kInUse});
         return OpenResult::Cancelled;
     }
-    CloseDatafile();
-    if (!CopyDataFile(current, name))
-        Say({QStringLiteral("Unable to save file.")});
-    else if (OpenDatafile(name) && RecordFileName(name))
+    // Copied from the file as the program holds it open, whatever another program has done to its
+    // name since: the analysis on screen, never what now stands at that name.
+    try {
+        gDb->CopyTo(name);
+    } catch (const dao::Error& e) {
+        TraceError(QStringLiteral("SaveAsDatafile %1: %2").arg(name, e.message()));
+        if (e.kind() == dao::Error::Kind::DiskFull)
+            Say({unable, QStringLiteral("The file %1 cannot be written: the disk it is on is full. Free some space on "
+                                        "that disk, or save the file elsewhere.")
+                             .arg(name)});
+        else if (e.kind() == dao::Error::Kind::ChangedElsewhere)
+            Say({unable, e.message()});
+        else
+            Say({unable});
+        return OpenResult::Cancelled;
+    }
+    // The file stays open until its copy is, so that, should the copy not open, the analysis on
+    // screen and the edits its last save could not store (its disk is full) stay for another try.
+    HeldFile held = SetAside();
+    if (OpenDatafile(name) && RecordFileName(name))
         return OpenResult::Open;
-    // The file as it was is still whole: it is taken up again, so that edits its last save could
-    // not store (its disk is full) stay on screen for another try.
-    return OpenDatafile(current) ? OpenResult::Cancelled : OpenResult::Failed;
+    TakeBack(held);
+    return OpenResult::Cancelled;
 }
 
 void CloseDatafile()
 {
     Release();
+}
+
+void SayIfChangedElsewhere()
+{
+    // Found by a save, it was told with the save's failure.
+    if (!gDb || gDb->FoundChangedElsewhere())
+        return;
+    try {
+        gDb->CheckUnchanged();
+    } catch (const dao::Error& e) {
+        TraceError(QStringLiteral("The open file: %1").arg(e.message()));
+        Say({e.message()}, ui::Icon::Warning);
+    }
 }
 
 QString GetDatafileTitle()

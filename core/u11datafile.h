@@ -69,9 +69,14 @@ enum class OpenResult {
 };
 OpenResult QueryOpenDatafile();
 OpenResult QueryNewDatafile();
-// A copy that cannot be made leaves the file open as it was, after the message (Cancelled).
+// The copy is made from the open file as the program holds it, whatever became of its name. A copy
+// that cannot be made, or opened, leaves the file open as it was, after the message (Cancelled).
 OpenResult SaveAsDatafile();
 void CloseDatafile();
+// Tells the user, the first time it is found, that the open file is no longer the one the program
+// opened and last wrote (another program changed, replaced, moved or deleted it), so that nothing
+// more is written into it, and that File, Save As keeps the analysis on screen.
+void SayIfChangedElsewhere();
 
 // Whether the file may be opened for reading: false only when permission is refused.
 bool PermittedToRead(const QString& path);

@@ -87,9 +87,9 @@ QString AskSaveAsFileName()
                              kProposedName);
     if (name.isEmpty())
         return {};
-    // The open file itself, however the name was spelled, is never a target.
-    if (SameFile(name, Property_Get(QStringLiteral("FullFileName")))
-        || (gDatabase() && SameFile(name, gDatabase()->Path())))
+    // The open file itself, however the name was spelled, is never a target; its name is, once
+    // another program has put another file there, or none.
+    if (gDatabase() ? gDatabase()->IsFileAt(name) : SameFile(name, Property_Get(QStringLiteral("FullFileName"))))
         return {};
     if (!MayReplace(name, QStringLiteral("Delete")))
         return {};

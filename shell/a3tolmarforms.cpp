@@ -1,6 +1,7 @@
 #include "shell/a3tolmarforms.h"
 
 #include "core/savescope.h"
+#include "core/u11datafile.h"
 #include "core/u91trace.h"
 #include "platform/dao/dao.h"
 #include "platform/grid/grid.h"
@@ -190,6 +191,9 @@ void DisplayWorksheet(int n)
     const WorksheetInfo* info = WorksheetAt(gCurrentSection, n);
     if (!info)
         return;
+    // A look at the file costs next to nothing: the user learns as soon as another program has
+    // written over it, replaced, moved or deleted it, not at the next save.
+    core::SayIfChangedElsewhere();
     WorksheetForm* form = LoadWorksheetForm(info->id);
     if (!form)
         return;

@@ -46,7 +46,11 @@ public:
         // (damaged, cut short, or rolling back into a file the open would refuse): neither was
         // changed, and without the journal the file would hold that save only in part. It names
         // the journal.
-        DamagedJournal
+        DamagedJournal,
+        // The file at the open's path is no longer the file the open read and last wrote: another
+        // program wrote over it, or replaced, moved or deleted it. Nothing more is written into
+        // it. The message is a sentence fit to show the user.
+        ChangedElsewhere
     };
     Error(Kind kind, const QString& message);
     Kind kind() const { return mKind; }
@@ -146,6 +150,8 @@ struct DataStamp {
 class Database {
 public:
     // Opens an existing file; never creates one. Throws Error (NotFound, NotDatabase, Locked...).
+    // A file another open holds is asked for again for a moment, letting go of it meanwhile,
+    // before it is Kind::Locked: two opens at the same moment each hold it while they begin.
     // A journal beside the file is rolled back only when it is whole as the engine reads it, nothing
     // in it shows it another file's, and it rolls back into a sound file on a private copy; otherwise
     // both stay as they are (Kind::ForeignJournal, Kind::DamagedJournal).
@@ -180,6 +186,21 @@ public:
     void FinishCheckEveryPage();
     QString Path() const;
     bool IsReadOnly() const;
+    // Throws Error(Kind::ChangedElsewhere) when the file at Path() is no longer the one this open
+    // read and last wrote, for an open that holds its file to write it (exclusive): another file
+    // in its place, none, or the same file written by another program. Every save checks this
+    // before it writes anything, and once the check has failed no save writes.
+    void CheckUnchanged();
+    // Whether a save, or CheckUnchanged, has found so (and thrown for it).
+    bool FoundChangedElsewhere() const;
+    // Whether the file at path, however spelled, is the one this open holds.
+    bool IsFileAt(const QString& path) const;
+    // Writes the database as this open holds it, whatever became of its file, into a new file
+    // at target, which replaces any file there once it is whole. Throws Error: Kind::DiskFull
+    // when the copy finds no room, Kind::ChangedElsewhere when what the open read of its file is
+    // no longer all in memory and the file has been written over since (the copy would not be
+    // what the open held); the target is then left as it was.
+    void CopyTo(const QString& target);
 
     // A table-type recordset on the named table, ordered by its "PrimaryKey" index (Index() is
     // already "PrimaryKey" when the table has one, otherwise rows come in insertion order).

@@ -4,10 +4,13 @@
 #include "platform/dao/engine.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QThreadPool>
+#include <QUrl>
 
 namespace dao {
 
@@ -95,6 +98,7 @@ int Database::Impl::step(sqlite3_stmt* st, const QString& context)
         return stepOnce(st, context);
     // A change outside a transaction is a save of its own: it is made one here, so that its mark
     // goes with it.
+    checkFileLeft();
     const bool own = sqlite3_get_autocommit(db) != 0;
     if (own)
         execRaw("BEGIN");
@@ -355,14 +359,9 @@ struct ShapeCheck {
 // disagrees with its table (recordset.cpp).
 ShapeCheck CheckShape(sqlite3* db)
 {
-    // Read through the engine's own handle on the file: opening and closing another one would
-    // drop the locks the engine holds on it.
-    sqlite3_file* file = nullptr;
-    QByteArray header(100, '\0');
-    sqlite3_int64 size = 0;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
-        file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 100 ||
-        file->pMethods->xRead(file, header.data(), 100, 0) != SQLITE_OK)
+    qint64 size = 0;
+    const QByteArray header = FileHeader(db, &size);
+    if (header.isEmpty())
         return {Shape::Damaged, QStringLiteral("the header cannot be read")};
     const qint64 bytesPerPage = HeaderPageSize(header);
     if (bytesPerPage < 512 || (bytesPerPage & (bytesPerPage - 1)) != 0)
@@ -410,7 +409,22 @@ ShapeCheck CheckShape(sqlite3* db)
 
 std::unique_ptr<Database> Database::Open(const QString& path, OpenOptions options)
 {
-    return OpenFile(path, options, false);
+    // Two copies of the program opening one file at the same moment each hold it, for a moment,
+    // while the other asks for it alone: both would give up. Each lets go of it altogether and
+    // asks again after a wait of its own length, so that one of them has it; a file held by an
+    // open that goes on is in use once the wait is over.
+    constexpr qint64 kLongestWait = 1500;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            return OpenFile(path, options, false);
+        } catch (const Error& e) {
+            if (e.kind() != Error::Kind::Locked || waited.elapsed() >= kLongestWait)
+                throw;
+        }
+        QThread::msleep(QRandomGenerator::system()->bounded(5, 50));
+    }
 }
 
 std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOptions& options, bool trial)
@@ -464,6 +478,7 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
     }
     sqlite3_extended_result_codes(d.db, 1);
     sqlite3_busy_timeout(d.db, 0);
+    d.noteFile();
     try {
         harden(d.db);
         if (!options.readOnly && sqlite3_db_readonly(d.db, "main") == 1)
@@ -482,6 +497,17 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
         }
         if (options.exclusive)
             d.execRaw("PRAGMA locking_mode=EXCLUSIVE");
+        if (options.exclusive && !options.readOnly) {
+            // The write lock is taken first, before anything is read, so that a second opener is
+            // refused at once rather than failing at its first save, and that two opening at the
+            // same moment meet for no longer than it takes to ask for it.
+            d.execRaw("BEGIN EXCLUSIVE");
+            d.execRaw("COMMIT");
+            // Whatever the file's length, the engine keeps in memory every page it has read: what
+            // the open's check of every page read stays as the open found it, should another
+            // program write over the file.
+            d.execRaw("PRAGMA cache_size=-1048576");
+        }
         // Reading the schema is what tells a database from any other file (and rolls back
         // what a crash left half written).
         d.execRaw("SELECT count(*) FROM sqlite_master");
@@ -520,13 +546,10 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
             if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
                 d.execRaw("PRAGMA journal_mode=DELETE");
             d.execRaw("PRAGMA synchronous=FULL");
-            if (options.exclusive) {
-                // Take the write lock now, so a second opener is refused at once rather than
-                // failing at its first save.
-                d.execRaw("BEGIN EXCLUSIVE");
-                d.execRaw("COMMIT");
-            }
         }
+        // Held by this open alone, the file is changed by none but this open's saves.
+        d.watched = options.exclusive && !options.readOnly;
+        d.noteFileLeft();
     } catch (const Error&) {
         d.finalizeAll();
         sqlite3_close_v2(d.db);
@@ -552,6 +575,7 @@ std::unique_ptr<Database> Database::Create(const QString& path)
         throw Error(Error::Kind::Generic, QStringLiteral("Cannot create '%1': %2").arg(path, msg));
     }
     sqlite3_extended_result_codes(d.db, 1);
+    d.noteFile();
     harden(d.db);
     d.execRaw("PRAGMA journal_mode=DELETE");
     d.execRaw("PRAGMA synchronous=FULL");

@@ -83,6 +83,10 @@ quint32 HeaderPageSize(const QByteArray& header);
 // holds for); 0 where the header does not vouch for it.
 quint32 HeaderPageCount(const QByteArray& header);
 
+// The file's first 100 bytes as they are in the file now, read through the engine's own handle on
+// it, and its length; empty when it cannot be read (openedfile.cpp).
+QByteArray FileHeader(sqlite3* db, qint64* size = nullptr);
+
 // A journal found beside a file, read as the engine would roll it back (journal.cpp).
 struct CutSave {
     enum class Verdict {
@@ -240,6 +244,18 @@ struct Database::Impl {
         if (changesAtMark >= 0)
             changesTakenBack = sqlite3_total_changes64(db) - changesAtMark - kept;
     }
+    // The file as this open left it (openedfile.cpp): which file it is (taken at the open), and,
+    // for an open that holds it to write it, its header as the open, or its last commit, left it.
+    // Another program's write to the file, or another file at its path, is found before the next
+    // save writes anything, and from then on no save does.
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool watched = false;
+    QByteArray headerLeft;
+    QString changedElsewhere;   // what the user is told, once the check has failed
+    void noteFile();
+    void noteFileLeft();
+    void checkFileLeft();
     // Statements that write nothing but the connection's own temporary tables.
     std::set<sqlite3_stmt*> onlyTemp;
     // Binds params to the statement's "?" marks in order; a count that differs throws.

@@ -70,8 +70,14 @@ void Database::Impl::endSave()
     const bool onlyTheMark = changesAtMark >= 0 && sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE &&
                              sqlite3_txn_state(db, "temp") != SQLITE_TXN_WRITE && changesSinceMark() == 0 &&
                              schemaCookie() == cookieAtMark;
+    // The last moment before the save's pages go into the file.
+    const bool writes = !onlyTheMark && sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE;
+    if (writes)
+        checkFileLeft();
     changesAtMark = -1;
     execRaw(onlyTheMark ? "ROLLBACK" : "COMMIT");
+    if (writes)
+        noteFileLeft();
 }
 
 bool Database::Impl::opensSave(sqlite3_stmt* st)

@@ -1,0 +1,188 @@
+// The file an open holds, as the open left it: before a save writes anything, the file at the
+// open's path must still be that file, holding what the open last wrote; and what the open holds
+// can be copied out whatever became of its file.
+
+#include "platform/dao/engine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dao {
+
+namespace detail {
+
+QByteArray FileHeader(sqlite3* db, qint64* size)
+{
+    // Read through the engine's own handle on the file: opening and closing another one would
+    // drop the locks the engine holds on it.
+    sqlite3_file* file = nullptr;
+    QByteArray header(100, '\0');
+    sqlite3_int64 length = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
+        file->pMethods->xFileSize(file, &length) != SQLITE_OK || length < 100 ||
+        file->pMethods->xRead(file, header.data(), 100, 0) != SQLITE_OK)
+        return {};
+    if (size)
+        *size = length;
+    return header;
+}
+
+} // namespace detail
+
+using namespace detail;
+
+namespace {
+
+struct FileId {
+    bool found = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
+FileId IdAt(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+// Makes the folder's entries last through a power cut, as the engine does for its journal.
+void SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+void Database::Impl::noteFile()
+{
+    const FileId id = IdAt(path);
+    device = id.device;
+    inode = id.inode;
+}
+
+void Database::Impl::noteFileLeft()
+{
+    headerLeft = FileHeader(db);
+}
+
+void Database::Impl::checkFileLeft()
+{
+    if (!watched)
+        return;
+    if (changedElsewhere.isEmpty()) {
+        // The engine's own look at the file it holds against the one at its path; moved or deleted
+        // too, since the journal of a save goes beside the path, where it would roll back into
+        // another file or into none.
+        int moved = 0;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+            moved = 0;
+        const FileId now = IdAt(path);
+        if (!moved && now.found && now.device == device && now.inode == inode && FileHeader(db) == headerLeft)
+            return;
+        changedElsewhere = QStringLiteral("The file %1 was changed, replaced, moved or deleted by another program while it "
+                                          "was open here, so nothing more will be written into it. To keep the analysis "
+                                          "on screen, save it in another file with File, Save As.")
+                               .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    }
+    throw Error(Error::Kind::ChangedElsewhere, changedElsewhere);
+}
+
+void Database::CheckUnchanged()
+{
+    d->settle();
+    if (d->db)
+        d->checkFileLeft();
+}
+
+bool Database::FoundChangedElsewhere() const
+{
+    return !d->changedElsewhere.isEmpty();
+}
+
+bool Database::IsFileAt(const QString& path) const
+{
+    const FileId id = IdAt(path);
+    return d->db && id.found && d->inode != 0 && id.device == d->device && id.inode == d->inode;
+}
+
+void Database::CopyTo(const QString& target)
+{
+    d->settle();
+    if (!d->db)
+        throw Error(Error::Kind::Generic, QStringLiteral("The database is closed"));
+    sqlite3* db = d->db;
+    const QFileInfo info(target);
+    // Beside the target, so that putting it in place is a rename on the same disk.
+    QTemporaryFile part(QDir(info.absolutePath()).filePath(info.fileName() + QStringLiteral(".XXXXXX")));
+    if (!part.open())
+        throw Error(part.error() == QFileDevice::ResourceError ? Error::Kind::DiskFull : Error::Kind::Generic,
+                    QStringLiteral("Cannot write '%1': %2").arg(part.fileName(), part.errorString()));
+    const QString partName = part.fileName();
+
+    // The copy reads the tables through the engine, so that what the engine holds in memory of
+    // the file is what is copied: the open's check of every page read all of it, and its cache
+    // keeps it. A page read from the file again is the open's own while the file is as the open
+    // left it, and may be another program's once it has written over the file.
+    int misses = 0;
+    int highest = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 1);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray name = partName.toUtf8();
+        sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(st);
+    }
+    const QString failure = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 0);
+    const bool asLeft = !d->watched || FileHeader(db) == d->headerLeft;
+    if (misses > 0 && !asLeft)
+        throw Error(Error::Kind::ChangedElsewhere,
+                    QStringLiteral("The analysis on screen cannot be saved whole: another program wrote over the file %1 "
+                                   "while it was open here, and part of what it held is no longer in memory.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(d->path).absoluteFilePath())));
+    if (rc != SQLITE_DONE)
+        throw Error(kindOf(rc), QStringLiteral("Copying '%1' to '%2': %3").arg(d->path, partName, failure));
+
+    // The copy is read through once more before it is put in place.
+    sqlite3* copy = nullptr;
+    QString check;
+    if (sqlite3_open_v2(partName.toUtf8().constData(), &copy, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(copy, "PRAGMA integrity_check(1)", -1, &st, nullptr) == SQLITE_OK) {
+        if (sqlite3_step(st) == SQLITE_ROW)
+            check = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(copy);
+    if (check != QLatin1String("ok"))
+        throw Error(Error::Kind::Generic, QStringLiteral("The copy '%1' is damaged: %2").arg(partName, check));
+
+    // The copy can be read and written as the file was.
+    const QFile::Permissions permissions =
+        IsFileAt(d->path) ? QFile::permissions(d->path) : QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    part.setPermissions(permissions | QFile::ReadOwner | QFile::WriteOwner);
+    if (::fsync(part.handle()) != 0)
+        throw Error(errno == ENOSPC || errno == EDQUOT ? Error::Kind::DiskFull : Error::Kind::Generic,
+                    QStringLiteral("Cannot write '%1' to its disk").arg(partName));
+    if (std::rename(QFile::encodeName(partName).constData(), QFile::encodeName(target).constData()) != 0)
+        throw Error(Error::Kind::Generic, QStringLiteral("Cannot put '%1' in place of '%2'").arg(partName, target));
+    part.setAutoRemove(false);
+    SyncFolder(info.absolutePath());
+}
+
+} // namespace dao
