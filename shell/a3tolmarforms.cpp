@@ -295,6 +295,8 @@ QString WhatToDoAboutUnsavedEdits(const QString& again)
         return QStringLiteral("Free some space on the disk and %1, or keep them in another file with File, Save As.").arg(again);
     case SaveError::Kind::Constraint:
         return QStringLiteral("The file refuses them as they are: change them on the worksheet and %1.").arg(again);
+    case SaveError::Kind::ChangedElsewhere:
+        return {};   // the error says it: another file, with File, Save As, and no trying again
     default:
         return QStringLiteral("Keep them in another file with File, Save As, and %1.").arg(again);
     }
@@ -304,8 +306,10 @@ QString WhatToDoAboutUnsavedEdits(const QString& again)
 
 QStringList UnsavedEditsLines(const QString& again)
 {
-    return {QStringLiteral("The changes on this worksheet could not be saved:"), ui::CurrentExceptionText(), QString(),
-            WhatToDoAboutUnsavedEdits(again)};
+    QStringList lines{QStringLiteral("The changes on this worksheet could not be saved:"), ui::CurrentExceptionText()};
+    if (const QString whatToDo = WhatToDoAboutUnsavedEdits(again); !whatToDo.isEmpty())
+        lines << QString() << whatToDo;
+    return lines;
 }
 
 bool SaveBeforeLeaving()

@@ -724,8 +724,19 @@ QStringList Database::IndexNames(const QString& table) const
     return out;
 }
 
+// Where a write fails on a full disk or in reading or writing the file, the engine may take the whole
+// transaction back by itself: every depth the program had begun inside it is over with it. Going on
+// would begin the engine's transaction afresh with a savepoint, and the release of that would store
+// what it holds without the mark every save begins with.
+bool Database::Impl::takenBackByTheEngine() const
+{
+    return depth > 0 && sqlite3_get_autocommit(db) != 0;
+}
+
 void Database::BeginTrans()
 {
+    if (d->takenBackByTheEngine())
+        throw Error(Error::Kind::Generic, QStringLiteral("The transaction under way was taken back by a failed write"));
     if (d->depth == 0) {
         d->execRaw("BEGIN");
     } else {
@@ -739,6 +750,8 @@ void Database::CommitTrans()
 {
     if (d->depth == 0)
         throw Error(Error::Kind::Generic, QStringLiteral("Commit without a transaction"));
+    if (d->takenBackByTheEngine())
+        throw Error(Error::Kind::Generic, QStringLiteral("The transaction under way was taken back by a failed write"));
     if (d->depth == 1) {
         d->endSave();
     } else {
@@ -752,7 +765,12 @@ void Database::Rollback()
 {
     if (d->depth == 0)
         throw Error(Error::Kind::Generic, QStringLiteral("Rollback without a transaction"));
-    if (d->depth == 1) {
+    if (d->takenBackByTheEngine()) {
+        // Nothing is left to take back, at this depth or any other.
+        d->changesAtMark = -1;
+        if (d->depth > 1)
+            d->savepointChanges.pop_back();
+    } else if (d->depth == 1) {
         d->changesAtMark = -1;
         d->execRaw("ROLLBACK");
     } else {

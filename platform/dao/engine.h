@@ -210,6 +210,8 @@ struct Database::Impl {
     bool onlyOneStatement(const char* tail, const char* end);
 
     int schemaCookie();
+    // Whether the engine took back, by itself, the transaction the program has under way.
+    bool takenBackByTheEngine() const;
     void finalizeAll();
     void detachRecordsets();   // Close: every recordset still open on the database
     void schemaChanged();

@@ -62,7 +62,7 @@ TEST_F(ChangedFileShellTest, SaveAsKeepsTheAnalysisOnScreenWithTheEditsTheFileCo
         prompter.file(copy);
         window->mnuFile_Click(4);
         ASSERT_FALSE(prompter.messages().isEmpty());
-        EXPECT_EQ(prompter.messages()[0].text, "An error occurred in saving the worksheet.\r\n" + Changed(path));
+        EXPECT_EQ(prompter.messages()[0].text, "The changes on this worksheet could not be saved:\r\n" + Changed(path));
         EXPECT_EQ(prompter.messages().size(), 1);
         ASSERT_TRUE(core::gFileOpen());
         EXPECT_EQ(core::gDatabase()->Path(), copy);
@@ -107,7 +107,7 @@ TEST_F(ChangedFileShellTest, AWorksheetShownTellsOnceThatTheFileWasChanged)
     form()->onSave = [] { core::Property_Set("OverheadTeam", "Type 2"); };
     window->mnuTab_Click(4);
     ASSERT_EQ(prompter.messages().size(), 2);
-    EXPECT_EQ(prompter.messages()[1].text, "An error occurred in saving the worksheet.\r\n" + Changed(path));
+    EXPECT_EQ(prompter.messages()[1].text, "The changes on this worksheet could not be saved:\r\n" + Changed(path));
     EXPECT_EQ(Bytes(path), atPath);
 }
 

@@ -381,7 +381,7 @@ TEST_F(FullDiskWindowTest, ADescriptionAddedOnIdentifyAlternativesOutlastsAFullD
     prompter.clear();
     ClickTab(window->tabsForm()->vsTab2(), 3);
     EXPECT_EQ(worksheets::gCurrentWorksheetID, "tab43");
-    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
     EXPECT_TRUE(window->close());
     testsupport::CloseMainWindow(window);
     window = std::make_unique<shell::frm0_Tolmar>();

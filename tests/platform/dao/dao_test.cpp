@@ -1,5 +1,6 @@
 #include "platform/dao/dao.h"
 #include "filedigest.h"
+#include "support/fulldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -820,6 +822,39 @@ TEST_F(DaoTest, TransactionsNestAndRollBackToTheByte)
     }
     db->Close();
     EXPECT_EQ(open()->OpenTable("Items")->RecordCount(), 2);
+}
+
+// A write that meets a full disk makes the engine take back the whole transaction by itself: the
+// transactions begun inside it end with it, however deep, and the next save is a save of its own,
+// begun, marked and checked as every save is, where before its savepoint's release stored it
+// unmarked and the check that follows took the file for one another program had written over.
+TEST_F(DaoTest, ATransactionTheEngineTookBackEndsAtEveryDepth)
+{
+    std::optional<testsupport::FullDisk> disk;
+    disk.emplace(dir.path());
+    auto db = open();
+    try {
+        Transaction outer(*db);
+        Transaction inner(*db);
+        disk->fill();
+        db->Execute("UPDATE Items SET ItemName = 'full' WHERE ItemKey = 10");
+        inner.commit();
+        outer.commit();
+        ADD_FAILURE() << "the write went through on a full disk";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), Error::Kind::DiskFull) << e.message().toStdString();
+    }
+    disk->empty();
+    EXPECT_EQ(db->TransactionDepth(), 0);
+    for (const char* name : {"first", "second"}) {
+        SCOPED_TRACE(name);
+        Transaction save(*db);
+        db->Execute("UPDATE Items SET ItemName = ? WHERE ItemKey = 10", {QString::fromLatin1(name)});
+        EXPECT_NO_THROW(save.commit());
+    }
+    db->Close();
+    disk.reset();
+    EXPECT_EQ(open()->OpenRecordset("SELECT ItemName FROM Items WHERE ItemKey = 10")->Field(0).toString(), "second");
 }
 
 // Each save writes the nonce of its journal into the file's header (its user version), page 1
