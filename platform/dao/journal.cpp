@@ -109,6 +109,25 @@ bool HeaderOfTheSave(const QByteArray& fileHeader, const QByteArray& before, std
     return OneSaveOn(now, before) && (!nonce || UserVersion(now) == *nonce || UserVersion(now) == UserVersion(before));
 }
 
+// Whether a copy of page 1 holds a header as the engine writes one, in every field it can be
+// told by, of a file that was pagesBefore pages long: the sums of a journal leave most of a page's
+// first bytes out, and a copy damaged there would pass for another file's.
+bool AsTheEngineWritesIt(const QByteArray& page, quint32 pagesBefore)
+{
+    static const QByteArray kDatabase("SQLite format 3\0", 16);
+    if (page.size() < 512 || !page.startsWith(kDatabase) || HeaderPageSize(page) != quint32(page.size()))
+        return false;
+    const auto byte = [&page](int at) { return quint8(page[at]); };
+    const quint32 pages = BigEndian32(page, 28);
+    const quint32 version = BigEndian32(page, 96);
+    return byte(18) == 1 && byte(19) == 1 && byte(21) == 64 && byte(22) == 32 && byte(23) == 32 &&
+           ChangeCounter(page) == BigEndian32(page, 92) && pages >= 1 && pages <= pagesBefore && BigEndian32(page, 32) <= pages &&
+           BigEndian32(page, 36) < pages && BigEndian32(page, 44) >= 1 && BigEndian32(page, 44) <= 4 &&
+           BigEndian32(page, 52) <= pages && BigEndian32(page, 56) <= 3 && BigEndian32(page, 64) <= 1 &&
+           std::all_of(page.constData() + 72, page.constData() + 92, [](char c) { return c == 0; }) &&
+           version >= 3000000 && version < 4000000;
+}
+
 // The journal's copy of page 1, found as well as a damaged journal allows (its magic, its sector
 // and page size may be wrong, its sums too): a page numbered 1 that begins as a database does.
 // What it tells is only whose journal it is. Empty when there is none to be found.
@@ -162,8 +181,9 @@ bool PagePastTheCount(const QByteArray& journal, qint64 at, quint32 nonce, quint
 //    count), when the rollback grows the file by no page the journal does not hold, and when
 //    nothing in it shows it another file's. SettleJournal then rolls it into a copy first, and
 //    takes only what gives a file the open takes.
-//  - It shows itself another file's only by its copy of page 1: a header the file's is not, nor
-//    one save on from it (a copy of another file's page 1), or one save on with another nonce.
+//  - It shows itself another file's only by its copy of page 1, a header as the engine writes one:
+//    a header the file's is not, nor one save on from it (a copy of another file's page 1), or one
+//    save on with another nonce.
 //    Such a journal is left beside the file for the user to move away.
 //  - Any other journal (damaged, cut short, or with a count that leaves part of its save out) may
 //    be the file's own, with part of its save in the file: both are left as they are, to be kept
@@ -176,8 +196,9 @@ CutSave::Verdict NotWholeVerdict(const QByteArray& journal, const QByteArray& fi
     // of its save in the file. The nonce of a damaged journal may be damaged too.
     const QByteArray head = fileHeadPage.left(kFileHeader);
     const QByteArray before = head.size() < kFileHeader ? QByteArray() : FirstPageCopy(journal, HeaderPageSize(head));
-    return !before.isEmpty() && !HeaderOfTheSave(head, before, std::nullopt) ? CutSave::Verdict::Foreign
-                                                                             : CutSave::Verdict::Damaged;
+    const quint32 pagesBefore = journal.size() < kJournalHeader ? 0 : BigEndian32(journal, 16);
+    return AsTheEngineWritesIt(before, pagesBefore) && !HeaderOfTheSave(head, before, std::nullopt) ? CutSave::Verdict::Foreign
+                                                                                                    : CutSave::Verdict::Damaged;
 }
 
 } // namespace
@@ -256,6 +277,8 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
                                 .arg(page));
     // The copy of page 1 the rollback leaves, where the journal holds one: it tells whose it is.
     const auto first = std::find_if(save.pages.rbegin(), save.pages.rend(), [](const auto& p) { return p.first == 1; });
+    if (first != save.pages.rend() && !AsTheEngineWritesIt(first->second, save.pagesBefore))
+        return notWhole(QStringLiteral("its copy of the file's first page is damaged"));
     if (first != save.pages.rend() && !HeaderOfTheSave(fileHeadPage, first->second, save.nonce)) {
         save.verdict = CutSave::Verdict::Foreign;
         save.why = QStringLiteral("it was left by a save of another file, or of another copy of this one");

@@ -435,7 +435,8 @@ TEST_F(CutSaveTest, APageOneTornByAPowerCutStillGivesTheLastWholeSave)
                   << " tears give the last whole save\n";
 }
 
-// Each field of the file's own journal's header changed in turn: the journal is damaged. It is
+// Each field of the file's own journal's header, and of its copy of the file's header, changed in
+// turn: the journal is damaged. It is
 // refused, both files as they were and the file grown by nothing, and the user is told to keep the
 // two together, since part of the save may be in the file.
 TEST_F(CutSaveTest, AJournalWhoseHeaderWasChangedIsRefusedAndGrowsNothing)
@@ -460,6 +461,9 @@ TEST_F(CutSaveTest, AJournalWhoseHeaderWasChangedIsRefusedAndGrowsNothing)
         {"its count of pages in the segment, one more", 8, [](quint32 v) { return v + 1; }},
         {"its nonce", 12, [](quint32 v) { return v + 1; }},
         {"its magic", 0, [](quint32 v) { return v + 1; }},
+        // Its first page is page 1, after a header of one sector; the sums leave these bytes out.
+        {"its copy of the file's header, the count of changes", 512 + 4 + 24, [](quint32 v) { return v + 1; }},
+        {"its copy of the file's header, the count of pages", 512 + 4 + 28, [](quint32 v) { return v + 1000; }},
     };
     const std::pair<const char*, testsupport::CutState> states[] = {
         {"nothing of the save in the file", cuts.first()},
