@@ -90,10 +90,11 @@ protected:
         return form;
     }
 
-    // The commands that print, each answered in the print dialog with a PDF file.
-    enum class Command { Print, SetupThenPrint, PrintReport, PrintPage };
+    // The commands that write a report to a file, each answered in its dialog with the file: the
+    // print dialog's printing to a PDF file, and Save to File's RTF file.
+    enum class Command { Print, SetupThenPrint, PrintReport, PrintPage, SaveToFile, PreviewSaveToFile };
 
-    void Print(worksheets::report::frm83Reports* form, Command command, const QString& pdf)
+    void Send(worksheets::report::frm83Reports* form, Command command, const QString& pdf)
     {
         switch (command) {
         case Command::Print:
@@ -114,6 +115,14 @@ protected:
             prompter.printTo(pdf);
             Button(&reports::PreviewWindow(), QStringLiteral("Print Page"))->click();
             break;
+        case Command::SaveToFile:
+            prompter.file(pdf);
+            Button(form, QStringLiteral("Save to File..."))->click();
+            break;
+        case Command::PreviewSaveToFile:
+            prompter.file(pdf);
+            Button(&reports::PreviewWindow(), QStringLiteral("Save to File"))->click();
+            break;
         }
     }
 
@@ -124,6 +133,8 @@ protected:
         case Command::SetupThenPrint: return "File, Printer Setup, then Print";
         case Command::PrintReport: return "the preview's Print Report";
         case Command::PrintPage: return "the preview's Print Page";
+        case Command::SaveToFile: return "Save to File";
+        case Command::PreviewSaveToFile: return "the preview's Save to File";
         }
         return "";
     }
@@ -246,7 +257,7 @@ TEST_F(ReportRunTest, EachPrintWritesTheFileNamedForIt)
     for (const auto& step : steps) {
         SCOPED_TRACE(testing::Message() << NameOf(step.command) << " to " << step.file.toStdString());
         prompter.clear();
-        Print(form, step.command, step.file);
+        Send(form, step.command, step.file);
         EXPECT_EQ(prompter.printDialogs().size(), step.command == C::SetupThenPrint ? 2 : 1);
         if (step.told) {
             ASSERT_EQ(prompter.messages().size(), 1);
@@ -273,5 +284,56 @@ TEST_F(ReportRunTest, EachPrintWritesTheFileNamedForIt)
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), names) << "only the files named were written";
         EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("filler")});
         EXPECT_FALSE(QFileInfo::exists(gone));
+    }
+}
+
+// A report file the user names where one stands already (the report finished in a word
+// processor, a PDF printed before) is replaced only when the user says so: No leaves it byte for
+// byte as it was and writes nothing, Yes replaces it with the whole report.
+TEST_F(ReportRunTest, AnEarlierReportIsReplacedOnlyWhenTheUserSaysSo)
+{
+    auto* form = ShowReportWorksheet();
+    ASSERT_NE(form, nullptr);
+    Button(form, QStringLiteral("Pre&view"))->click();
+    reports::PreviewWindow().hide();
+    const QByteArray earlier = "{\\rtf1 the report as the user finished it}";
+    int n = 0;
+    using C = Command;
+    for (const Command command : {C::SaveToFile, C::PreviewSaveToFile, C::Print, C::SetupThenPrint, C::PrintReport, C::PrintPage}) {
+        for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+            const bool rtf = command == C::SaveToFile || command == C::PreviewSaveToFile;
+            SCOPED_TRACE(testing::Message() << NameOf(command) << (answer == ui::Answer::Yes ? ", Yes" : ", No"));
+            const QString folder = dir.filePath(QStringLiteral("reports%1").arg(++n));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString file = QDir(folder).filePath(rtf ? QStringLiteral("Fire1.rtf") : QStringLiteral("Fire1.pdf"));
+            {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(earlier) == earlier.size());
+            }
+            const ino_t inode = Inode(file);
+
+            prompter.clear();
+            prompter.answer(answer);
+            Send(form, command, file);
+            ASSERT_FALSE(prompter.messages().isEmpty());
+            const ui::Message& question = prompter.messages()[0];
+            EXPECT_EQ(question.text, QStringLiteral("The file\r\n") + file + QStringLiteral("\r\nalready exists. Do you want to replace it?"));
+            EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
+            EXPECT_EQ(question.defaultButton, ui::Answer::No);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
+            const QByteArray now = Read(file);
+            if (answer == ui::Answer::No) {
+                EXPECT_EQ(prompter.messages().size(), 1) << prompter.messages().value(1).text.toStdString();
+                EXPECT_EQ(now, earlier);
+                EXPECT_EQ(Inode(file), inode);
+            } else {
+                // Save to File tells where the report went; a print says nothing more.
+                EXPECT_EQ(prompter.messages().size(), rtf ? 2 : 1) << prompter.messages().last().text.toStdString();
+                if (rtf)
+                    EXPECT_TRUE(now.startsWith("{\\rtf1") && now.contains("Situation")) << now.left(60).toStdString();
+                else
+                    EXPECT_TRUE(now.startsWith("%PDF") && now.endsWith("%%EOF\n"));
+            }
+        }
     }
 }
