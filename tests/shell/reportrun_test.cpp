@@ -1,6 +1,7 @@
 // A report run lets the screen catch up between its sections, and takes no input meanwhile: a
 // user who presses the window's close box, File > Open or another worksheet's tab while it runs
-// finds the report made, the worksheet still on screen and the file as it was.
+// finds the report made, the worksheet still on screen and the file as it was. A report written
+// to a file goes where the user names it, and replaces a file there only when the user says so.
 
 #include "support/mainwindow_fixture.h"
 #include "support/rerun.h"
@@ -94,33 +95,33 @@ protected:
     // print dialog's printing to a PDF file, and Save to File's RTF file.
     enum class Command { Print, SetupThenPrint, PrintReport, PrintPage, SaveToFile, PreviewSaveToFile };
 
-    void Send(worksheets::report::frm83Reports* form, Command command, const QString& pdf)
+    void Send(worksheets::report::frm83Reports* form, Command command, const QString& file)
     {
         switch (command) {
         case Command::Print:
-            prompter.printTo(pdf);
+            prompter.printTo(file);
             Button(form, QStringLiteral("&Print"))->click();
             break;
         case Command::SetupThenPrint:
-            prompter.printTo(pdf);
+            prompter.printTo(file);
             window->mnuFile_Click(shell::frm0_Tolmar::FilePrinterSetup);
             prompter.printTo(QString());   // the dialog accepted as Printer Setup left it
             Button(form, QStringLiteral("&Print"))->click();
             break;
         case Command::PrintReport:
-            prompter.printTo(pdf);
+            prompter.printTo(file);
             Button(&reports::PreviewWindow(), QStringLiteral("Print Report"))->click();
             break;
         case Command::PrintPage:
-            prompter.printTo(pdf);
+            prompter.printTo(file);
             Button(&reports::PreviewWindow(), QStringLiteral("Print Page"))->click();
             break;
         case Command::SaveToFile:
-            prompter.file(pdf);
+            prompter.file(file);
             Button(form, QStringLiteral("Save to File..."))->click();
             break;
         case Command::PreviewSaveToFile:
-            prompter.file(pdf);
+            prompter.file(file);
             Button(&reports::PreviewWindow(), QStringLiteral("Save to File"))->click();
             break;
         }
