@@ -57,6 +57,10 @@ QString GetRtfFileName()
     QString name = ui::prompter().chooseFile(dialog);
     if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".rtf");
+    // The name proposed is the same every time: the report a user finished in a word processor
+    // stands there.
+    if (!name.isEmpty() && !ui::MayReplaceReport(name))
+        return {};
     return name;
 }
 

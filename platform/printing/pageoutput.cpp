@@ -275,7 +275,8 @@ std::unique_ptr<PageStream> PageStream::ToPrinter(ui::Printer& printer, QSize pa
         stream->mFile = std::make_unique<WholeFile>(stream->mFileName);
         if (!stream->mFile->open())
             return stream;
-        printer.setFile(stream->mFile->partName());
+        stream->mPartName = stream->mFile->partName();
+        printer.setFile(stream->mPartName);
     }
     printer.setPaper(PageLayoutFor(pageSize.width(), pageSize.height()));
     stream->Begin(printer.device(), pageSize, printer.resolution() / 1440.0);
@@ -350,8 +351,13 @@ void PageStream::Abandon()
 
 void PageStream::EndPrinterFile()
 {
-    if (mPrinter && mFile && mPrinter->fileName() != mFileName)
+    // Given back once: a run's stream outlives it, and a name the user chose for the next print
+    // meanwhile (the print dialog, Printer Setup) is where that print goes.
+    if (mPartName.isEmpty())
+        return;
+    if (mPrinter->fileName() == mPartName)
         mPrinter->setFile(mFileName);
+    mPartName.clear();
 }
 
 QString PageStream::Failure() const

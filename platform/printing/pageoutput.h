@@ -51,12 +51,14 @@ public:
 private:
     PageStream() = default;
     bool Begin(QPagedPaintDevice* device, QSize pageSize, qreal scale);
-    // The printer prints to its own file again once the run's is done with.
+    // The printer prints to its own file again once the run's is done with, unless the user has
+    // named another since.
     void EndPrinterFile();
 
     QSize mSize;
     qreal mScale = 1;
     QString mFileName;   // the file a printer prints to
+    QString mPartName;   // what the printer was given to write in its place, until it is given back
     std::unique_ptr<WholeFile> mFile;
     std::unique_ptr<QPdfWriter> mPdf;
     ui::Printer* mPrinter = nullptr;

@@ -114,6 +114,11 @@ void ReportDocument::StartDoc(Output output, const QString& fileName)
     mRtf.reset();
     if (output == Output::Preview || output == Output::Rtf)
         mRtf = std::make_unique<RtfWriter>(mPageWidth, mPageHeight);
+    mRtfFile.reset();
+    if (output == Output::Rtf) {
+        mRtfFile = std::make_unique<WholeFile>(fileName);
+        mRtfFile->open();   // a failure is told with the run's end
+    }
     mStream.reset();
     if (output == Output::Pdf)
         mStream = PageStream::ToPdf(fileName, QSize(mPageWidth, mPageHeight));
@@ -233,13 +238,13 @@ bool ReportDocument::EndDoc()
         TellNotWritten(mFileName, mStream->Failure());
         return false;
     case Output::Rtf: {
-        WholeFile file(mFileName);
-        if (file.open()) {
+        const std::unique_ptr<WholeFile> file = std::move(mRtfFile);
+        if (file->isOpen()) {
             const QByteArray bytes = Rtf().toLatin1();
-            if (file.write(bytes) == bytes.size() && file.commit())
+            if (file->write(bytes) == bytes.size() && file->commit())
                 return true;
         }
-        TellNotWritten(mFileName, file.Failure());
+        TellNotWritten(mFileName, file->Failure());
         return false;
     }
     case Output::Printer:
@@ -259,6 +264,7 @@ void ReportDocument::CancelDoc()
     Log([] { return QStringLiteral("CancelDoc"); });
     if (mStream)
         mStream->Abandon();
+    mRtfFile.reset();   // removes what it began
     FinishPage();
     mOpen = false;
     emit Finished();

@@ -21,6 +21,7 @@ namespace printing {
 
 class PageStream;
 class RtfWriter;
+class WholeFile;
 
 enum class Output { Preview, Printer, Pdf, Rtf };
 
@@ -250,6 +251,8 @@ private:
     CallObserver mCallObserver;
 
     std::unique_ptr<RtfWriter> mRtf;
+    // The RTF file of a run, begun with it: what stands at its name then is what it may replace.
+    std::unique_ptr<WholeFile> mRtfFile;
     std::unique_ptr<PageStream> mStream;   // where a written run's pages go as they are finished
     friend class ReportTable;
 };

@@ -61,6 +61,20 @@ QByteArray PartPattern(const QByteArray& target)
     return folder + '.' + name + ".XXXXXX";
 }
 
+// What stands at a name, as far as telling it from any other file, or from itself changed, goes;
+// "" for nothing.
+QByteArray StandingAt(const QByteArray& name)
+{
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return {};
+    QByteArray id;
+    for (const auto field : {quint64(st.st_dev), quint64(st.st_ino), quint64(st.st_size), quint64(st.st_mtim.tv_sec),
+                             quint64(st.st_mtim.tv_nsec)})
+        id += QByteArray::number(field) + ' ';
+    return id;
+}
+
 bool WriteAll(int fd, const char* data, qsizetype size)
 {
     while (size > 0) {
@@ -104,6 +118,7 @@ bool WholeFile::open(OpenMode mode)
     // A file the user may not change is not replaced either.
     if (::access(mTarget.constData(), F_OK) == 0 && ::access(mTarget.constData(), W_OK) != 0)
         return Fail(errno);
+    mEarlier = StandingAt(mTarget);
     QByteArray part = PartPattern(mTarget);
     mFd = ::mkostemp(part.data(), O_CLOEXEC);
     if (mFd < 0)
@@ -161,9 +176,8 @@ bool WholeFile::commit(const std::function<bool(QByteArrayView)>& whole)
     // The unfinished file was private to this user; the report gets what a file written in place
     // gets, where the file system keeps modes at all.
     (void)::fchmod(mFd, ModeFor(mTarget));
-    // rename() replaces the earlier file in one step; QFile::rename would not overwrite it.
-    if (std::rename(mPart.constData(), mTarget.constData()) != 0)
-        return Fail(errno);
+    if (const int error = Place())
+        return Fail(error);
     mPart.clear();
     const int folder = ::open(mTarget.left(mTarget.lastIndexOf('/') + 1).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
@@ -172,6 +186,33 @@ bool WholeFile::commit(const std::function<bool(QByteArrayView)>& whole)
     }
     discard();
     return true;
+}
+
+int WholeFile::Place() const
+{
+    const QByteArray standing = StandingAt(mTarget);
+    if (!standing.isEmpty()) {
+        if (standing != mEarlier)
+            return EEXIST;
+        // rename() replaces the earlier file in one step; QFile::rename would not overwrite it.
+        return std::rename(mPart.constData(), mTarget.constData()) == 0 ? 0 : errno;
+    }
+    // Nothing stands there: the name is taken only while that holds.
+    if (::renameat2(AT_FDCWD, mPart.constData(), AT_FDCWD, mTarget.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without that rename: a second link takes the name only where none stands.
+    if (::link(mPart.constData(), mTarget.constData()) == 0) {
+        ::unlink(mPart.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK)
+        return errno;
+    // Nor links: as close as such a file system comes.
+    if (!StandingAt(mTarget).isEmpty())
+        return EEXIST;
+    return std::rename(mPart.constData(), mTarget.constData()) == 0 ? 0 : errno;
 }
 
 void WholeFile::stoppedShort()
@@ -229,6 +270,9 @@ QString WholeFile::Failure() const
         return QStringLiteral("That folder does not exist. Choose another folder.");
     case ENAMETOOLONG:
         return QStringLiteral("The name is too long. Choose a shorter name.");
+    case EEXIST:
+        return QStringLiteral("Another program wrote a file of that name while the report was being written. "
+                              "Write the report again to replace it, or choose another name.");
     default:
         return QString();
     }

@@ -13,12 +13,17 @@ namespace printing {
 // only once it is whole: its bytes go to another file beside the name, which is renamed over it
 // when every byte is on the disk. Whatever fails on the way leaves an earlier file of that name
 // as it was, and nothing else behind.
+//
+// It takes the name where no file stands, or in place of the very file that stood there, as it
+// was, when it was opened: the one the user was asked about. A file another program put there or
+// changed meanwhile is left as it is, and the write fails.
 class WholeFile : public QIODevice {
 public:
     explicit WholeFile(const QString& fileName);
     ~WholeFile() override;   // removes what is unfinished
 
-    // Makes the file beside the name; false when it cannot be (see Failure).
+    // Makes the file beside the name, and notes the file that stands at the name; false when it
+    // cannot be (see Failure).
     bool open(OpenMode mode = WriteOnly) override;
     bool isSequential() const override { return true; }
     // The file being written, for a writer that opens it by name itself; such a writer's own
@@ -45,12 +50,16 @@ private:
     bool WritePending();
     // The cause of a file left short by a writer that does not say: a further write beside it.
     int ProbeWrite() const;
+    // Gives the finished file the name: 0, or why not.
+    int Place() const;
 
     QByteArray mTarget;   // the name, encoded; a symbolic link's file in its place
     QByteArray mPart;
     QByteArray mPending;
     int mFd = -1;
     int mError = 0;       // errno of the first step that failed; -1 when it did not say
+    // What stood at the name when the file was opened ("" for nothing): what it may replace.
+    QByteArray mEarlier;
 };
 
 } // namespace printing

@@ -50,9 +50,11 @@ bool Choose(const PrintDialog& dialog)
     const PrintChoice choice = prompter().choosePrinter(dialog);
     if (!choice.accepted)
         return false;
+    Printer& printer = SharedPrinter();
     if (!choice.fileName.isEmpty())
-        SharedPrinter().setFile(choice.fileName);
-    return true;
+        printer.setFile(choice.fileName);
+    // Printer Setup only keeps the choice: the question is for the print that would replace it.
+    return dialog.setupOnly || !printer.printsToFile() || MayReplaceReport(printer.fileName());
 }
 
 }  // namespace

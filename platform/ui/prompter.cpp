@@ -1,6 +1,8 @@
 #include "platform/ui/prompter.h"
 #include "platform/ui/scriptedprompter.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 namespace ui {
@@ -42,6 +44,17 @@ Answer MsgBox(const QString& text, Buttons buttons, Icon icon, Answer defaultBut
 }
 
 QString Lines(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")); }
+
+bool MayReplaceReport(const QString& fileName)
+{
+    const QFileInfo file(fileName);
+    if (!file.exists() || file.isDir())
+        return true;
+    return MsgBox(Lines({QStringLiteral("The file"), QDir::toNativeSeparators(fileName),
+                         QStringLiteral("already exists. Do you want to replace it?")}),
+                  Buttons::YesNo, Icon::Question, Answer::No)
+           == Answer::Yes;
+}
 
 ScriptedPrompter::ScriptedPrompter() { mPrevious = setPrompter(this); }
 ScriptedPrompter::~ScriptedPrompter() { setPrompter(mPrevious); }

@@ -85,4 +85,9 @@ Answer MsgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Ic
 // Joins the lines of one message as the program always does ("\r\n").
 QString Lines(const QStringList& lines);
 
+// Before a report is written to a file the user named: where a file of that name stands (a report
+// finished in a word processor, say), asks whether to replace it. True when none stands there or
+// the user answers Yes.
+bool MayReplaceReport(const QString& fileName);
+
 } // namespace ui

@@ -5,6 +5,7 @@
 #include <QAbstractPrintDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -59,12 +60,34 @@ public:
             if (auto* buttons = pd.findChild<QDialogButtonBox*>())
                 if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
                     ok->setText(QStringLiteral("OK"));
+        KeepQuestionToTheProgram(pd);
         if (pd.exec() != QDialog::Accepted)
             return {};
         return {true, printsToFile() ? mPrinter.outputFileName() : QString()};
     }
 
 private:
+    // The dialog's own check of the names it is given asks, outside the program's prompter, whether
+    // to overwrite a PDF file that stands at the name, and asks it of Printer Setup, which writes
+    // nothing. The program asks its own question, once a print is to replace the file: for such a
+    // file the dialog is accepted without its check; its other checks (a folder, a file or folder
+    // that may not be written) stay. Where the dialog is not made as this expects, it is left as
+    // it is.
+    static void KeepQuestionToTheProgram(QPrintDialog& pd)
+    {
+        auto* buttons = pd.findChild<QDialogButtonBox*>();
+        const auto* name = pd.findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!buttons || !name || !QObject::disconnect(buttons, SIGNAL(accepted()), &pd, SLOT(_q_checkFields())))
+            return;
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &pd, [&pd, name] {
+            const QFileInfo file(name->text());
+            if (name->isEnabled() && file.isFile() && file.isWritable())
+                pd.accept();
+            else
+                QMetaObject::invokeMethod(&pd, "_q_checkFields");
+        });
+    }
+
     QPrinter mPrinter{QPrinter::HighResolution};
 };
 

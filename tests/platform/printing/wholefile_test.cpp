@@ -259,3 +259,85 @@ TEST(WholeFile, AReportReplacesTheEarlierOneWholeAndKeepsALinkToIt)
     }
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
+
+// What another program does at the report's name while the report is produced: a report takes
+// the name where nothing stands, or in place of the file that stood there when it began, as it
+// was (the one the user was asked about). A file put there or changed meanwhile is left as it
+// is, the report is not written, and the user is told why.
+TEST(WholeFile, AFileWrittenAtTheNameMeanwhileIsLeftAsItIs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    enum class Meanwhile { MadeAtAFreeName, EarlierReplaced, EarlierWrittenInPlace, EarlierRemoved };
+    const struct {
+        Meanwhile meanwhile;
+        const char* what;
+        bool earlier;
+        bool written;
+    } cases[] = {
+        {Meanwhile::MadeAtAFreeName, "a file made at the free name", false, false},
+        {Meanwhile::EarlierReplaced, "the earlier file replaced by another", true, false},
+        {Meanwhile::EarlierWrittenInPlace, "the earlier file written in place", true, false},
+        {Meanwhile::EarlierRemoved, "the earlier file removed", true, true},
+    };
+    const QByteArray theirs = "another program's file, which must stay as it is";
+    ui::ScriptedPrompter prompter;
+    ui::Printer& printer = ui::SharedPrinter();
+    int n = 0;
+    for (const auto& c : cases) {
+        for (const Route route : {Route::Rtf, Route::Pdf, Route::PrintedToFile}) {
+            SCOPED_TRACE(testing::Message() << Told(route) << ": " << c.what);
+            const QString folder = dir.filePath(QStringLiteral("folder%1").arg(++n));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString file = QDir(folder).filePath(QString::fromLatin1(NameOf(route)));
+            if (c.earlier) {
+                ASSERT_TRUE(Write(file, kEarlier));
+            }
+
+            prompter.clear();
+            printing::ReportDocument doc;
+            if (route == Route::PrintedToFile)
+                printer.setFile(file);
+            doc.StartDoc(route == Route::Rtf   ? printing::Output::Rtf
+                         : route == Route::Pdf ? printing::Output::Pdf
+                                               : printing::Output::Printer,
+                         file);
+            Fill(doc, 2);
+            switch (c.meanwhile) {
+            case Meanwhile::MadeAtAFreeName:
+                ASSERT_TRUE(Write(file, theirs));
+                break;
+            case Meanwhile::EarlierReplaced: {
+                const QString saved = QDir(folder).filePath(QStringLiteral("saved.tmp"));
+                ASSERT_TRUE(Write(saved, theirs));
+                ASSERT_EQ(std::rename(QFile::encodeName(saved).constData(), QFile::encodeName(file).constData()), 0);
+                break;
+            }
+            case Meanwhile::EarlierWrittenInPlace: {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(theirs) == theirs.size());
+                break;
+            }
+            case Meanwhile::EarlierRemoved:
+                ASSERT_TRUE(QFile::remove(file));
+                break;
+            }
+            EXPECT_EQ(doc.EndDoc(), c.written);
+            printer.setFile(QString());
+            EXPECT_EQ(FilesIn(folder), QStringList{QString::fromLatin1(NameOf(route))}) << "nothing is left beside the report";
+            if (c.written) {
+                EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+                ExpectWholeReport(route, file, 2);
+                continue;
+            }
+            EXPECT_EQ(Read(file), theirs);
+            EXPECT_EQ(prompter.messages().size(), 1);
+            const QString told = prompter.messages().value(0).text;
+            EXPECT_TRUE(told.startsWith(QStringLiteral("The report could not be written to\r\n") + file + QStringLiteral("\r\n")))
+                << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral("Another program wrote a file of that name while the report was being "
+                                                     "written. Write the report again to replace it, or choose another name.")))
+                << told.toStdString();
+        }
+    }
+}

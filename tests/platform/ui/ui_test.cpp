@@ -1,6 +1,7 @@
 #include "platform/ui/helpviewer.h"
 #include "platform/ui/printersetup.h"
 #include "platform/ui/itemdata.h"
+#include "platform/ui/qtprompter.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/scriptedprompter.h"
 #include "platform/ui/waitcursor.h"
@@ -9,10 +10,16 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QDialogButtonBox>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -154,6 +161,76 @@ TEST(PrinterSetup, TheDialogChoosesAPrinterOrAPdfFile)
     EXPECT_TRUE(prompter.messages().isEmpty()) << "no dead end without a printer";
     printer.setOutputFileName(beforeFile);
     printer.setOutputFormat(before);
+}
+
+// Print to a PDF file that stands already asks one question, the program's own, through its
+// prompter, and No prints nothing; the print dialog does not ask its own as well. Its other checks
+// of the name (a folder, a folder that is gone) still keep it open.
+TEST(PrinterSetup, PrintOverAFileAsksTheProgramsQuestionOnly)
+{
+    ASSERT_EQ(PrinterModuleFailure(), QString());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString existing = dir.filePath(QStringLiteral("printed.pdf"));
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("an earlier print") > 0);
+    }
+    const QString question = QStringLiteral("The file\n") + existing + QStringLiteral("\nalready exists. Do you want to replace it?");
+    const struct {
+        QString file;
+        QMessageBox::StandardButton answer;   // to every box that comes up
+        bool accepted;
+        QStringList boxes;                    // what each box says, as far as it is the program's
+    } cases[] = {
+        {existing, QMessageBox::Yes, true, {question}},
+        {existing, QMessageBox::No, false, {question}},
+        {dir.filePath(QStringLiteral("new.pdf")), QMessageBox::Yes, true, {}},
+        {dir.path(), QMessageBox::Ok, false, {dir.path() + QStringLiteral(" is a directory.")}},
+        {dir.filePath(QStringLiteral("gone/new.pdf")), QMessageBox::Ok, false,
+         {QStringLiteral("File ") + dir.filePath(QStringLiteral("gone/new.pdf")) + QStringLiteral(" is not writable.")}},
+    };
+    QtPrompter prompter;
+    Prompter* before = setPrompter(&prompter);
+    Printer& printer = SharedPrinter();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        printer.setFile(c.file);
+        QStringList boxes;
+        bool pressed = false;
+        QPointer<QWidget> handled;
+        // The user's hand: Print in the dialog, the answer in every box, and Cancel in a dialog
+        // that a box kept open. Each press is made once the hand is back: a box it opens runs
+        // an event loop of its own, in which the hand must be free to answer it.
+        const auto press = [](QObject* target, const char* slot) { QMetaObject::invokeMethod(target, slot, Qt::QueuedConnection); };
+        QTimer hand;
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == handled)
+                return;
+            handled = modal;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                boxes << box->text().split(u'\n').mid(0, box->text().startsWith(QStringLiteral("The file")) ? 3 : 1).join(u'\n');
+                if (QAbstractButton* button = box->button(c.answer))
+                    press(button, "click");
+                else
+                    press(box, "reject");
+            } else if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+                if (pressed) {
+                    press(dialog, "reject");
+                } else {
+                    pressed = true;
+                    press(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), "click");
+                }
+            }
+        });
+        hand.start(10);
+        EXPECT_EQ(ChoosePrinter(), c.accepted);
+        hand.stop();
+        EXPECT_EQ(boxes.join(QStringLiteral(" | ")).toStdString(), c.boxes.join(QStringLiteral(" | ")).toStdString());
+    }
+    setPrompter(before);
+    printer.setFile(QString());
 }
 
 // Without the printer module beside the program nothing prints: the print dialog says why
