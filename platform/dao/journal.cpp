@@ -71,18 +71,27 @@ quint32 PageSum(quint32 nonce, const char* page, quint32 pageSize)
 quint32 ChangeCounter(const QByteArray& header) { return BigEndian32(header, 24); }
 quint32 UserVersion(const QByteArray& header) { return BigEndian32(header, 60); }
 
-// Whether header is the one a save writes over before: the change counter one on, and every
-// field a save leaves alone as it was. A save changes the count of pages, the free list, the
-// schema cookie, the user version (where this program's saves put the nonce of their journal),
-// the counter the count of pages holds for and the engine's version; a save that rebuilds the
-// file (VACUUM) also its page size, its reserved bytes, its format and how it vacuums itself:
-// nothing else.
+// What a save of a file can change in its header (its first 100 bytes), each field as the engine
+// or one of its pragmas writes it in a save; a header that differs from the one the save found in
+// anything else is no header a save of that file wrote:
+//  - the change counter (24): one on, in a save that writes page 1; with it the number the
+//    counter holds for (92) and the engine's version (96);
+//  - the count of pages (28), the free list (32, 36) and the schema cookie (40): any save;
+//  - the schema format (44): raised by a field added to a table, set again by a rebuild (VACUUM);
+//  - the suggested cache size (48), the user version (60) and the application id (68): their
+//    pragmas, in any save;
+//  - the largest root page (52) and the incremental-vacuum flag (64): auto_vacuum, and a rebuild;
+//  - the page size (16) and the bytes reserved at the end of each page (20): a rebuild;
+//  - the write and read versions (18, 19): 1 or 2, as a save switches to or from write-ahead mode.
+// No save changes the magic (0), the payload fractions (21 to 23), the text encoding (56), fixed
+// once the file holds anything, or the bytes reserved for expansion (72 to 91), which stay zero.
 bool OneSaveOn(const QByteArray& header, const QByteArray& before)
 {
-    static constexpr std::pair<int, int> kKept[] = {{0, 16}, {18, 20}, {21, 24}, {48, 52}, {56, 60}, {68, 92}};
-    if (ChangeCounter(header) != ChangeCounter(before) + 1)
+    static constexpr std::pair<int, int> kNeverChanged[] = {{0, 16}, {21, 24}, {56, 60}, {72, 92}};
+    const auto version = [&header](int at) { return quint8(header[at]) == 1 || quint8(header[at]) == 2; };
+    if (ChangeCounter(header) != ChangeCounter(before) + 1 || !version(18) || !version(19))
         return false;
-    return std::all_of(std::begin(kKept), std::end(kKept), [&](const auto& range) {
+    return std::all_of(std::begin(kNeverChanged), std::end(kNeverChanged), [&](const auto& range) {
         return std::memcmp(header.constData() + range.first, before.constData() + range.first, range.second - range.first) == 0;
     });
 }
@@ -92,21 +101,24 @@ bool OneSaveOn(const QByteArray& header, const QByteArray& before)
 // and no other's. Only the header is compared, never the rest of page 1: a power cut may have
 // torn page 1 at a sector, during the save or during a rollback of it, leaving the header of one
 // and the end of the page of the other.
-//  - The header the save found, to the byte: nothing of the save reached it. It holds the nonce
-//    of the journal of the save before, which no other file's header holds.
-//  - One save on, with this very journal's nonce: the header this save wrote.
-//  - One save on, its user version as it was: the header a save by a writer that marks no nonce
-//    wrote (the engine's own tools, a version of this program older than the mark). Nothing
-//    tells it from a copy of the same file as old, whose last save such a writer made too.
+//  - The header the save found, to the byte: nothing of the save reached it.
+//  - One save on, as a save of that file writes it.
+//  - Where the journal begins as this program's saves begin theirs, with page 1, whose first
+//    change writes the journal's nonce (mark) into the user version: one save on holding that
+//    nonce, or the user version as it was (a save by a writer that marks no nonce and leaves it
+//    alone: the engine's own tools, a version of this program older than the mark). One save on
+//    with another user version is the header of another copy, of this analysis or another, one
+//    save on from the same count of changes. A save by another writer that begins with page 1
+//    and sets the user version is not told from it.
 // Where the journal's own nonce cannot be trusted (the journal is damaged), one save on is enough.
-bool HeaderOfTheSave(const QByteArray& fileHeader, const QByteArray& before, std::optional<quint32> nonce)
+bool HeaderOfTheSave(const QByteArray& fileHeader, const QByteArray& before, std::optional<quint32> mark)
 {
     if (fileHeader.size() < kFileHeader || before.size() < kFileHeader)
         return false;
     const QByteArray now = fileHeader.left(kFileHeader);
     if (now == before.left(kFileHeader))
         return true;
-    return OneSaveOn(now, before) && (!nonce || UserVersion(now) == *nonce || UserVersion(now) == UserVersion(before));
+    return OneSaveOn(now, before) && (!mark || UserVersion(now) == *mark || UserVersion(now) == UserVersion(before));
 }
 
 // Whether a copy of page 1 holds a header as the engine writes one, in every field it can be
@@ -181,9 +193,8 @@ bool PagePastTheCount(const QByteArray& journal, qint64 at, quint32 nonce, quint
 //    count), when the rollback grows the file by no page the journal does not hold, and when
 //    nothing in it shows it another file's. SettleJournal then rolls it into a copy first, and
 //    takes only what gives a file the open takes.
-//  - It shows itself another file's only by its copy of page 1, a header as the engine writes one:
-//    a header the file's is not, nor one save on from it (a copy of another file's page 1), or one
-//    save on with another nonce.
+//  - It shows itself another file's only by its copy of page 1, a header as the engine writes one
+//    that no save of the file could leave it beside (HeaderOfTheSave).
 //    Such a journal is left beside the file for the user to move away.
 //  - Any other journal (damaged, cut short, or with a count that leaves part of its save out) may
 //    be the file's own, with part of its save in the file: both are left as they are, to be kept
@@ -229,6 +240,7 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
     const qint64 record = qint64(save.pageSize) + 8;
     const quint32 lockPage = 0x40000000u / save.pageSize + 1;
     std::set<quint32> played;
+    std::optional<quint32> firstPage;   // as the save journaled it first
     qint64 at = 0;
     quint32 nonce = save.nonce;
     for (bool first = true;; first = false) {
@@ -252,6 +264,8 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
             if (at + record > journal.size())
                 return notWhole(QStringLiteral("it is cut short"));
             const quint32 page = BigEndian32(journal, at);
+            if (!firstPage)
+                firstPage = page;
             // Where the engine stops, the rest of the save would stay in the file.
             const char* bytes = journal.constData() + at + 4;
             if (page == 0 || page == lockPage || PageSum(nonce, bytes, save.pageSize) != BigEndian32(journal, at + 4 + save.pageSize))
@@ -279,7 +293,8 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
     const auto first = std::find_if(save.pages.rbegin(), save.pages.rend(), [](const auto& p) { return p.first == 1; });
     if (first != save.pages.rend() && !AsTheEngineWritesIt(first->second, save.pagesBefore))
         return notWhole(QStringLiteral("its copy of the file's first page is damaged"));
-    if (first != save.pages.rend() && !HeaderOfTheSave(fileHeadPage, first->second, save.nonce)) {
+    const std::optional<quint32> mark = firstPage == 1u ? std::optional(save.nonce) : std::nullopt;
+    if (first != save.pages.rend() && !HeaderOfTheSave(fileHeadPage, first->second, mark)) {
         save.verdict = CutSave::Verdict::Foreign;
         save.why = QStringLiteral("it was left by a save of another file, or of another copy of this one");
         save.pages.clear();

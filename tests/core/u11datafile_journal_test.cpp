@@ -639,4 +639,29 @@ TEST_F(CutSaveTest, AJournalWithoutTheFilesHeaderIsRolledBack)
     ExpectEachGivesTheLastWholeSave(prompter, cuts, file("Fire.tlm"), file("Engine.tlm"));
 }
 
+// The update every other writer's save in these tests makes: every topic and a property to V2.
+const char* const kUpdate = "UPDATE Items SET ItemName = 'V2', Body = substr(Body, 1, 3000) || 'V2' WHERE ItemKey >= 5000; "
+                            "UPDATE Properties SET Value = 'V2' WHERE Property = 'UseNVCGains';";
+
+// A save by another writer may change fields of the file's header that the program's saves leave
+// alone: the suggested cache size, the application id, the user version. Such a save's journal is
+// the file's own, cut at any write, and gives the last whole save; told to move it away, the user
+// would open the save written in part.
+TEST_F(CutSaveTest, ASaveThatChangesHeaderFieldsOfItsOwnIsRolledBack)
+{
+    const QString source = SavedTwice(dataFile("Fire source.tlm"));
+    const std::pair<const char*, QString> saves[] = {
+        {"and sets the user version", QString("BEGIN; %1 PRAGMA user_version = 7; COMMIT;").arg(kUpdate)},
+        {"and sets the application id", QString("BEGIN; %1 PRAGMA application_id = 7; COMMIT;").arg(kUpdate)},
+        {"and sets the suggested cache size", QString("BEGIN; %1 PRAGMA default_cache_size = 500; COMMIT;").arg(kUpdate)},
+        {"larger than its cache, and sets the user version",
+         QString("PRAGMA cache_size = 8; BEGIN; %1 PRAGMA user_version = 7; COMMIT;").arg(kUpdate)},
+    };
+    for (const auto& [name, sql] : saves) {
+        SCOPED_TRACE(name);
+        const QList<testsupport::CutState> cuts = CutsOfRawSave(CopyOf(source, file("Other writer.tlm")), sql.toUtf8().constData());
+        ExpectEachGivesTheLastWholeSave(prompter, cuts, file("Fire.tlm"), file("Engine.tlm"));
+    }
+}
+
 } // namespace
