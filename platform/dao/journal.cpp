@@ -185,14 +185,18 @@ bool PagePastTheCount(const QByteArray& journal, qint64 at, quint32 nonce, quint
 // start) gives the page size, the sector size and the file's length in pages before the save;
 // each header, at the start of a sector, gives its count of pages and the nonce their sums are
 // made with; the pages follow it. What the engine writes beyond that (the rest of a header's
-// sector) it never reads, and neither does this.
+// sector) it never reads, and neither does this. A count the engine never wrote (a journal not
+// synced: synchronous=OFF) leaves every whole page to the journal's end to the first header;
+// those of an earlier save that the file kept it for (journal_mode=PERSIST, locking_mode=EXCLUSIVE)
+// may follow the save's own.
 //
 // What is allowed:
 //  - A journal is rolled back when it is whole as the engine reads it (every page it counts is
 //    there, numbered as a page of the file, its sum right; no valid page of its save past the
-//    count), when the rollback grows the file by no page the journal does not hold, and when
-//    nothing in it shows it another file's. SettleJournal then rolls it into a copy first, and
-//    takes only what gives a file the open takes.
+//    count; where it has no count, its pages up to the first the engine would stop at), when
+//    the rollback grows the file by no page the journal does not hold, and when nothing in it
+//    shows it another file's. SettleJournal then rolls it into a copy first, and takes only what
+//    gives a file the open takes.
 //  - It shows itself another file's only by its copy of page 1, a header as the engine writes one
 //    that no save of the file could leave it beside (HeaderOfTheSave).
 //    Such a journal is left beside the file for the user to move away.
@@ -243,43 +247,50 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
     std::optional<quint32> firstPage;   // as the save journaled it first
     qint64 at = 0;
     quint32 nonce = save.nonce;
-    for (bool first = true;; first = false) {
+    bool counted = true;
+    for (bool first = true; counted; first = false) {
         const qint64 header = first ? 0 : (at + sector - 1) / sector * sector;
         if (header + sector > journal.size() || !MagicAt(journal, header)) {
             if (first)
                 return notWhole(QStringLiteral("it is cut short"));
             break;
         }
-        quint32 count = BigEndian32(journal, header + 8);
+        const quint32 count = BigEndian32(journal, header + 8);
         nonce = BigEndian32(journal, header + 12);
         at = header + sector;
-        // Written without syncing: the engine takes every whole page to its end, and there are
-        // no more headers.
-        const bool unsynced = count == 0xffffffffu;
-        if (unsynced && !first)
+        counted = count != 0xffffffffu;
+        if (!counted && !first)
             return notWhole(QStringLiteral("it is damaged"));
-        if (unsynced)
-            count = quint32((journal.size() - at) / record);
-        for (quint32 n = 0; n < count; ++n, at += record) {
-            if (at + record > journal.size())
-                return notWhole(QStringLiteral("it is cut short"));
+        // Without a count, the engine takes the pages to the first that is none of the file's or
+        // whose sum fails, and the rest for no part of the save: an earlier save's, or what was
+        // never written. Pages past the file's old length it passes over unread.
+        for (quint32 n = 0; !counted || n < count; ++n, at += record) {
+            if (at + record > journal.size()) {
+                if (counted)
+                    return notWhole(QStringLiteral("it is cut short"));
+                break;
+            }
             const quint32 page = BigEndian32(journal, at);
+            const char* bytes = journal.constData() + at + 4;
             if (!firstPage)
                 firstPage = page;
-            // Where the engine stops, the rest of the save would stay in the file.
-            const char* bytes = journal.constData() + at + 4;
-            if (page == 0 || page == lockPage || PageSum(nonce, bytes, save.pageSize) != BigEndian32(journal, at + 4 + save.pageSize))
+            const bool ofTheFile = page != 0 && page != lockPage;
+            const auto sumRight = [&] { return PageSum(nonce, bytes, save.pageSize) == BigEndian32(journal, at + 4 + save.pageSize); };
+            if (!counted) {
+                if (!ofTheFile || (page <= save.pagesBefore && !sumRight()))
+                    break;
+            } else if (!ofTheFile || !sumRight()) {
+                // Where the engine stops within its count, the rest of the save would stay in the file.
                 return notWhole(QStringLiteral("it is damaged"));
+            }
             // The engine passes over a page the file did not have before the save.
             if (page > save.pagesBefore)
                 continue;
             played.insert(page);
             save.pages.emplace_back(page, QByteArray(bytes, save.pageSize));
         }
-        if (unsynced)
-            break;
     }
-    if (PagePastTheCount(journal, at, nonce, save.pagesBefore, save.pageSize))
+    if (counted && PagePastTheCount(journal, at, nonce, save.pagesBefore, save.pageSize))
         return notWhole(QStringLiteral("its count of pages leaves pages out"));
     // The rollback cuts the file back to its length before the save, or brings it up to it: every
     // page it would add must come from the journal, as the engine journals every page a save cuts

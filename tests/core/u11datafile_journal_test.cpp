@@ -664,4 +664,40 @@ TEST_F(CutSaveTest, ASaveThatChangesHeaderFieldsOfItsOwnIsRolledBack)
     }
 }
 
+// A journal whose count was never written (journal_mode=PERSIST with synchronous=OFF, or an open
+// that holds the file, locking_mode=EXCLUSIVE) is followed by what an earlier, longer save left in
+// it. The engine plays its pages back up to the first whose sum fails, the first of the earlier
+// save's, and so does the program: every cut gives the last whole save.
+TEST_F(CutSaveTest, AJournalWithoutACountIsPlayedBackToItsFirstPageOfAnotherSave)
+{
+    const QString source = SavedTwice(dataFile("Fire source.tlm"));
+    // The earlier save changes every topic, and leaves its names and bodies at V1.
+    const QString earlier = "UPDATE Items SET ChildIndex = ChildIndex + 100 WHERE ItemKey >= 5000;";
+    const QString later = "BEGIN; UPDATE Items SET ItemName = 'V2', Body = substr(Body, 1, 3000) || 'V2' "
+                          "WHERE ItemKey BETWEEN 5000 AND 5004; COMMIT;";
+    const struct {
+        const char* name;
+        QString before;   // a whole save first, apart
+        QString save;
+    } cases[] = {
+        {"journal_mode=PERSIST, synchronous=OFF", "PRAGMA journal_mode = PERSIST; " + earlier,
+         "PRAGMA journal_mode = PERSIST; PRAGMA synchronous = OFF; " + later},
+        {"locking_mode=EXCLUSIVE, synchronous=OFF", "",
+         "PRAGMA locking_mode = EXCLUSIVE; PRAGMA synchronous = OFF; " + earlier + later},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString copy = CopyOf(source, file("Other writer.tlm"));
+        if (!c.before.isEmpty())
+            Sql(copy, c.before.toUtf8().constData());
+        const QList<testsupport::CutState> cuts = CutsOfRawSave(copy, c.save.toUtf8().constData());
+        const auto stale = std::count_if(cuts.cbegin(), cuts.cend(), [](const testsupport::CutState& cut) {
+            const qsizetype page = qsizetype(Big32(cut.journal, 24));
+            return Big32(cut.journal, 8) == 0xffffffffu && (cut.journal.size() - 512) / (page + 8) > 10;
+        });
+        EXPECT_GT(stale, 0) << "an uncounted journal longer than the save's own pages";
+        ExpectEachGivesTheLastWholeSave(prompter, cuts, file("Fire.tlm"), file("Engine.tlm"));
+    }
+}
+
 } // namespace
