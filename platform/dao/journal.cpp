@@ -185,10 +185,10 @@ bool PagePastTheCount(const QByteArray& journal, qint64 at, quint32 nonce, quint
 // start) gives the page size, the sector size and the file's length in pages before the save;
 // each header, at the start of a sector, gives its count of pages and the nonce their sums are
 // made with; the pages follow it. What the engine writes beyond that (the rest of a header's
-// sector) it never reads, and neither does this. A count the engine never wrote (a journal not
-// synced: synchronous=OFF) leaves every whole page to the journal's end to the first header;
-// those of an earlier save that the file kept it for (journal_mode=PERSIST, locking_mode=EXCLUSIVE)
-// may follow the save's own.
+// sector, the name of a super-journal at the journal's end) it never reads as pages, and neither
+// does this. A count the engine never wrote (a journal not synced: synchronous=OFF) leaves every
+// whole page to the journal's end to the first header; those of an earlier save that the file
+// kept it for (journal_mode=PERSIST, locking_mode=EXCLUSIVE) may follow the save's own.
 //
 // What is allowed:
 //  - A journal is rolled back when it is whole as the engine reads it (every page it counts is
@@ -235,9 +235,6 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
     save.pageSize = BigEndian32(journal, 24);
     if (!PowerOfTwoWithin(sector, 32, 65536) || !PowerOfTwoWithin(save.pageSize, 512, 65536))
         return notWhole(QStringLiteral("its header is damaged"));
-    // A journal that names a journal of several files is one the engine may drop unplayed.
-    if (journal.size() >= 16 && MagicAt(journal, journal.size() - 8))
-        return notWhole(QStringLiteral("it belongs to a save of several files"));
     save.nonce = BigEndian32(journal, 12);
     save.pagesBefore = BigEndian32(journal, 16);
 
@@ -353,6 +350,37 @@ int PlayBackCutSave(sqlite3_file* file, const CutSave& save)
 
 namespace {
 
+// The super-journal a journal names at its end, as the engine reads it there: a save over several
+// files at once (the file and others attached to it) names, in the journal of each, the journal
+// that lists them all, which the engine deletes once every file holds the save. Empty name: none
+// is named (or its name's sum fails, and the engine takes it for none). longest: the longest name
+// the engine reads.
+struct SuperJournal {
+    QByteArray name;
+    qint64 record = 0;   // where the record that names it begins, which the engine reads as no page
+};
+
+SuperJournal SuperJournalNamed(QFile& journal, qint64 longest)
+{
+    const qint64 size = journal.size();
+    const qint64 from = std::max<qint64>(0, size - longest - 16);
+    if (size < 16 || !journal.seek(from))
+        return {};
+    const QByteArray tail = journal.read(size - from);
+    if (tail.size() != size - from || !MagicAt(tail, tail.size() - 8))
+        return {};
+    const qint64 length = BigEndian32(tail, tail.size() - 16);
+    if (length == 0 || length >= longest || length > tail.size() - 16)
+        return {};
+    const QByteArray name = tail.mid(tail.size() - 16 - length, length);
+    quint32 sum = BigEndian32(tail, tail.size() - 12);
+    for (const char c : name)
+        sum -= c;   // as the engine sums it, char by char
+    if (sum != 0)
+        return {};
+    return {name.left(name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0')), std::max<qint64>(0, size - 16 - length - 4)};
+}
+
 // A trial cut short (the program killed while it ran) leaves its folder beside the file; the
 // journal it tried is still there, so the next open tries it again and clears what is left.
 void RemoveTrialsLeft(const QString& path)
@@ -435,6 +463,33 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
     sqlite3_int64 fileSize = 0;
     if (io->xFileSize(file, &fileSize) != SQLITE_OK)
         throw Error(Error::Kind::ReadOnly, QStringLiteral("The file '%1' cannot be read").arg(path));
+    sqlite3_vfs* vfs = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK || !vfs)
+        throw Error(Error::Kind::Generic, QStringLiteral("The file '%1' has no file system to read it by").arg(path));
+    // A save over several files was whole once the super-journal it names is gone: the engine then
+    // keeps the file as it is and drops the journal unplayed. While the super-journal is there,
+    // whatever it lists, the save was not whole, and the journal is read as any other. Whether it
+    // is there is asked of the file system as the engine asks it: an empty file counts as none.
+    const SuperJournal super = SuperJournalNamed(journalFile, qint64(vfs->mxPathname) + 1);
+    if (!super.name.isEmpty()) {
+        int there = 0;
+        if (vfs->xAccess(vfs, super.name.constData(), SQLITE_ACCESS_EXISTS, &there) != SQLITE_OK)
+            throw Error(Error::Kind::ReadOnly,
+                        QStringLiteral("The super-journal '%1' that '%2' names cannot be read").arg(QString::fromUtf8(super.name), journal));
+        if (!there) {
+            if (readOnly)
+                return;   // the engine's read says why it cannot drop it
+            // The file as the save left it is on the disk before the journal goes, as the engine has it.
+            int rc = io->xSync(file, SQLITE_SYNC_NORMAL);
+            if (rc == SQLITE_OK)
+                rc = vfs->xDelete(vfs, journal.toUtf8().constData(), 0);
+            if (rc != SQLITE_OK)
+                throw Error(kindOf(rc), QStringLiteral("Dropping the journal '%1' of a whole save: %2")
+                                            .arg(journal, QString::fromUtf8(sqlite3_errstr(rc))));
+            return;
+        }
+    }
+    journalFile.seek(0);
     // No save of a data file leaves a journal near this long: only its start is read, for whose it is.
     constexpr qint64 kLongestJournal = qint64(1) << 30;
     if (journalFile.size() > kLongestJournal) {
@@ -458,8 +513,14 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
     for (const QString& folder : TrialFolders(path)) {
         QTemporaryDir dir(folder);
         const QString copy = dir.filePath(QFileInfo(path).fileName());
-        if (!dir.isValid() || !CopyThrough(file, copy) || !QFile::copy(journal, copy + QStringLiteral("-journal")))
+        // The copy's journal names no super-journal: the engine rolls it back as it would the
+        // file's, and has no super-journal of the file's to delete once it has.
+        QFile copyJournal(copy + QStringLiteral("-journal"));
+        const QByteArray trialJournal = super.name.isEmpty() ? journalBytes : journalBytes.left(super.record);
+        if (!dir.isValid() || !CopyThrough(file, copy) || !copyJournal.open(QIODevice::WriteOnly) ||
+            copyJournal.write(trialJournal) != trialJournal.size() || !copyJournal.flush())
             continue;
+        copyJournal.close();
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
         tried = true;
         try {
@@ -486,9 +547,9 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
         throw Error(Error::Kind::DamagedJournal, QStringLiteral("%1 (the file it rolls back into is unsound)").arg(journal));
 
     int rc = PlayBackCutSave(file, save);
-    // Once the file is as the journal holds it, the journal has done its work.
-    sqlite3_vfs* vfs = nullptr;
-    if (rc == SQLITE_OK && sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) == SQLITE_OK && vfs)
+    // Once the file is as the journal holds it, the journal has done its work. A super-journal it
+    // names stays: the other files of that save may have journals of it still to roll back.
+    if (rc == SQLITE_OK)
         rc = vfs->xDelete(vfs, journal.toUtf8().constData(), 0);
     if (rc != SQLITE_OK)
         throw Error(kindOf(rc), QStringLiteral("Rolling back the journal '%1': %2").arg(journal, QString::fromUtf8(sqlite3_errstr(rc))));

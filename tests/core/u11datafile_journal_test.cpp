@@ -700,4 +700,63 @@ TEST_F(CutSaveTest, AJournalWithoutACountIsPlayedBackToItsFirstPageOfAnotherSave
     }
 }
 
+// A save over the analysis and a file attached to it names, in the journal of each, a
+// super-journal listing both, which the engine deletes once both hold the whole save. While it is
+// there, the journal is rolled back, whatever it lists; once it is gone (or empty, which the engine
+// takes for none), the save was whole, and the journal is dropped, the file kept as it is. The
+// super-journal itself is left for the attached file's journal.
+TEST_F(CutSaveTest, AJournalOfASaveOverSeveralFilesGoesAsTheSuperJournalSays)
+{
+    const QString source = SavedTwice(dataFile("Fire source.tlm"));
+    const QString attached = file("Attached.db");
+    Sql(attached, "CREATE TABLE t (x); INSERT INTO t VALUES ('b0');");
+    const QList<testsupport::CutState> cuts = CutsOfRawSave(
+        CopyOf(source, file("Other writer.tlm")),
+        QString("ATTACH '%1' AS other; BEGIN; %2 UPDATE other.t SET x = 'b1'; COMMIT;").arg(attached, kUpdate).toUtf8().constData());
+    ASSERT_GE(cuts.size(), 3);
+    const QString super = testsupport::SuperJournalNamed(cuts.last().journal);
+    ASSERT_FALSE(super.isEmpty()) << "the journal names a super-journal";
+    ASSERT_FALSE(cuts.first().superJournal.isEmpty());
+    ASSERT_TRUE(cuts.last().superJournal.isEmpty()) << "the last state is the whole save, its super-journal gone";
+    const auto withSuper = [](testsupport::CutState cut, const QByteArray& super) {
+        cut.superJournal = super;
+        return cut;
+    };
+    struct State {
+        QString name;
+        testsupport::CutState cut;
+        bool emptySuper = false;   // a super-journal there, of no bytes
+    };
+    QList<State> states;
+    for (qsizetype i = 0; i < cuts.size(); ++i)
+        states.append({QString("cut %1 of %2").arg(i).arg(cuts.size()), cuts[i]});
+    states.append({"the whole save, its super-journal there", withSuper(cuts.last(), cuts.first().superJournal)});
+    states.append({"the whole save, a super-journal there listing other journals",
+                   withSuper(cuts.last(), QByteArray("/elsewhere/a.db-journal\0", 24))});
+    states.append({"the whole save, an empty super-journal there", cuts.last(), true});
+    const QString path = file("Fire.tlm");
+    const QString engine = file("Engine.tlm");
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name.toStdString());
+        const auto leaveAt = [&](const QString& at) {
+            state.cut.LeaveAt(at);
+            if (state.emptySuper)
+                QFile(super).open(QIODevice::WriteOnly);
+        };
+        const QString expected = state.cut.superJournal.isEmpty() ? "V2" : "V1";
+        leaveAt(engine);
+        EXPECT_EQ(VersionIn(engine), expected) << "as the engine gives it";
+        leaveAt(path);
+        prompter.clear();
+        ASSERT_TRUE(core::OpenDatafile(path));
+        core::CloseDatafile();
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+        EXPECT_EQ(SqlValue(path, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(VersionIn(path), expected);
+        EXPECT_EQ(SqlValue(path, "SELECT Value FROM Properties WHERE Property = 'UseNVCGains'"), expected);
+        EXPECT_EQ(QFileInfo::exists(super), !state.cut.superJournal.isEmpty() || state.emptySuper);
+    }
+}
+
 } // namespace
