@@ -132,7 +132,7 @@ bool AsTheEngineWritesIt(const QByteArray& page, quint32 pagesBefore)
     const auto byte = [&page](int at) { return quint8(page[at]); };
     const quint32 pages = BigEndian32(page, 28);
     const quint32 version = BigEndian32(page, 96);
-    return byte(18) == 1 && byte(19) == 1 && byte(21) == 64 && byte(22) == 32 && byte(23) == 32 &&
+    return (byte(18) == 1 || byte(18) == 2) && byte(19) == byte(18) && byte(21) == 64 && byte(22) == 32 && byte(23) == 32 &&
            ChangeCounter(page) == BigEndian32(page, 92) && pages >= 1 && pages <= pagesBefore && BigEndian32(page, 32) <= pages &&
            BigEndian32(page, 36) < pages && BigEndian32(page, 44) >= 1 && BigEndian32(page, 44) <= 4 &&
            BigEndian32(page, 52) <= pages && BigEndian32(page, 56) <= 3 && BigEndian32(page, 64) <= 1 &&
@@ -504,6 +504,12 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
     if (save.verdict != CutSave::Verdict::Whole)
         throw Error(save.verdict == CutSave::Verdict::Damaged ? Error::Kind::DamagedJournal : Error::Kind::ForeignJournal,
                     QStringLiteral("%1 (%2)").arg(journal, save.why));
+    // Rolled back, the file is one in write-ahead mode (the journal is of a switch out of it, cut
+    // short): refused as every such file is, both left as they are. The sqlite3 command the refusal
+    // gives rolls the journal back, as the engine does, and then switches the file.
+    const auto firstPage = std::find_if(save.pages.rbegin(), save.pages.rend(), [](const auto& p) { return p.first == 1; });
+    if (firstPage != save.pages.rend() && quint8(firstPage->second[18]) == 2)
+        throw Error(Error::Kind::Foreign, WriteAheadRefusal(path));
     if (readOnly)
         return;   // the engine's read says why it cannot roll it back
 

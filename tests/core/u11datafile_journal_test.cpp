@@ -759,4 +759,35 @@ TEST_F(CutSaveTest, AJournalOfASaveOverSeveralFilesGoesAsTheSuperJournalSays)
     }
 }
 
+// A switch of the file out of write-ahead mode (the command the program's refusal of such a file
+// gives), cut short: rolled back, as the engine rolls it back, the file is in write-ahead mode
+// again. The program refuses it as it refuses any file in that mode, both files left as they are,
+// and the command it gives then turns the file back with the last whole save.
+TEST_F(CutSaveTest, ASwitchOutOfWriteAheadModeCutShortIsRefusedAsAFileInThatMode)
+{
+    const QString source = SavedTwice(dataFile("Fire source.tlm"));
+    const QString copy = CopyOf(source, file("Other writer.tlm"));
+    Sql(copy, "PRAGMA journal_mode = WAL;");
+    const QList<testsupport::CutState> cuts = CutsOfRawSave(copy, "PRAGMA journal_mode = DELETE;");
+    ASSERT_FALSE(cuts.isEmpty());
+    EXPECT_GT(std::count_if(cuts.cbegin(), cuts.cend(), [](const testsupport::CutState& cut) { return cut.file[18] == 1; }), 0)
+        << "the switch reached the file's header";
+    const QString path = file("Fire.tlm");
+    for (qsizetype i = 0; i < cuts.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "cut " << i << " of " << cuts.size());
+        cuts[i].LeaveAt(path);
+        prompter.clear();
+        EXPECT_FALSE(core::OpenDatafile(path));
+        EXPECT_EQ(Bytes(path), cuts[i].file);
+        EXPECT_EQ(Bytes(path + "-journal"), cuts[i].journal);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages().first().text,
+                  "The file does not appear to be a Tolmar Rude file.\r\nIt is kept in write-ahead mode (journal_mode=WAL), as "
+                  "no file of this program is. The sqlite3 tool turns it back, taking in the log beside it, if any: sqlite3 \"" +
+                      QDir::toNativeSeparators(path) + "\" \"PRAGMA journal_mode=DELETE\"\r\nIt cannot be opened.");
+        Sql(path, "PRAGMA journal_mode=DELETE");
+        ExpectLastWholeSave(prompter, path);
+    }
+}
+
 } // namespace
