@@ -5,6 +5,7 @@
 
 #include "core_sandbox.h"
 #include "support/cutsave.h"
+#include "support/rowsdigest.h"
 
 #include "core/u11datafile.h"
 #include "core/u14properties.h"
@@ -16,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 using namespace coretest;
@@ -787,6 +789,118 @@ TEST_F(CutSaveTest, ASwitchOutOfWriteAheadModeCutShortIsRefusedAsAFileInThatMode
                       QDir::toNativeSeparators(path) + "\" \"PRAGMA journal_mode=DELETE\"\r\nIt cannot be opened.");
         Sql(path, "PRAGMA journal_mode=DELETE");
         ExpectLastWholeSave(prompter, path);
+    }
+}
+
+// What the engine's own open of the file and journal at path gives: every row, as one digest, of
+// the file it leaves; empty when it cannot open it or finds it unsound.
+QByteArray EngineGives(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QByteArray digest;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+        const bool sound = sqlite3_step(st) == SQLITE_ROW &&
+                           QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+        sqlite3_finalize(st);
+        if (sound)
+            digest = testsupport::Digest(db);
+    }
+    sqlite3_close(db);
+    return digest;
+}
+
+// Saves of the engine's own (as its sqlite3 tool makes them) over the analysis, cut at every write,
+// each state opened by the program and by the engine: counts of how the program's open compares,
+// printed a line a kind of save. A measurement rather than a test, as it runs long: it runs where
+// TOLMAR_JOURNAL_SWEEP is set.
+TEST_F(CutSaveTest, MeasureOtherWritersCutSavesAgainstTheEngine)
+{
+    if (!std::getenv("TOLMAR_JOURNAL_SWEEP"))
+        GTEST_SKIP() << "set TOLMAR_JOURNAL_SWEEP to measure";
+    const QString source = SavedTwice(dataFile("Fire source.tlm"));
+    const QString attached = file("Attached.db");
+    const QString update = kUpdate;
+    const QString all = "UPDATE Items SET Body = substr(Body, 1, 3000) || 'W1' WHERE ItemKey >= 5000;";
+    const QString few = "UPDATE Items SET ItemName = 'V2', Body = substr(Body, 1, 3000) || 'V2' WHERE ItemKey BETWEEN 5000 AND 5004;";
+    const struct {
+        const char* name;
+        QString before;   // run whole on the copy first
+        QString save;     // cut at every write
+    } kinds[] = {
+        {"an update, then user_version", "", "BEGIN; " + update + " PRAGMA user_version = 7; COMMIT;"},
+        {"user_version, then an update", "", "BEGIN; PRAGMA user_version = 7; " + update + " COMMIT;"},
+        {"an update, then application_id", "", "BEGIN; " + update + " PRAGMA application_id = 7; COMMIT;"},
+        {"an update, then default_cache_size", "", "BEGIN; " + update + " PRAGMA default_cache_size = 500; COMMIT;"},
+        {"a spilled update, then user_version", "", "PRAGMA cache_size = 8; BEGIN; " + update + " PRAGMA user_version = 7; COMMIT;"},
+        {"a spilled update, then application_id", "", "PRAGMA cache_size = 8; BEGIN; " + update + " PRAGMA application_id = 7; COMMIT;"},
+        {"PERSIST, unsynced, over a longer save's journal", "PRAGMA journal_mode = PERSIST; " + all,
+         "PRAGMA journal_mode = PERSIST; PRAGMA synchronous = OFF; BEGIN; " + few + " COMMIT;"},
+        {"EXCLUSIVE, unsynced, two saves", "",
+         "PRAGMA locking_mode = EXCLUSIVE; PRAGMA synchronous = OFF; " + all + " BEGIN; " + few + " COMMIT;"},
+        {"EXCLUSIVE, two saves", "", "PRAGMA locking_mode = EXCLUSIVE; " + all + " BEGIN; " + few + " COMMIT;"},
+        {"a switch from write-ahead mode back", "PRAGMA journal_mode = WAL;", "PRAGMA journal_mode = DELETE;"},
+        {"a save over the analysis and an attached file", "",
+         "ATTACH '" + attached + "' AS other; BEGIN; " + update + " UPDATE other.t SET x = 'b1'; COMMIT;"},
+    };
+    const QString path = file("Fire.tlm");
+    const QString engine = file("Engine.tlm");
+    for (const int pageSize : {4096, 1024, 65536}) {
+        const QString sized = CopyOf(source, file("Sized.tlm"));
+        Sql(sized, QString("PRAGMA page_size = %1; VACUUM;").arg(pageSize).toUtf8().constData());
+        for (const auto& kind : kinds) {
+            QFile::remove(attached);
+            Sql(attached, "CREATE TABLE t (x); INSERT INTO t VALUES ('b0');");
+            const QString copy = CopyOf(sized, file("Other writer.tlm"));
+            if (!kind.before.isEmpty())
+                Sql(copy, kind.before.toUtf8().constData());
+            QList<testsupport::CutState> cuts = CutsOfRawSave(copy, kind.save.toUtf8().constData());
+            // A super-journal there and gone, for each state whose journal names one.
+            for (qsizetype i = 0, n = cuts.size(); i < n; ++i) {
+                if (testsupport::SuperJournalNamed(cuts[i].journal).isEmpty())
+                    continue;
+                testsupport::CutState flipped = cuts[i];
+                flipped.superJournal = cuts[i].superJournal.isEmpty() ? QByteArray("elsewhere-journal\0", 18) : QByteArray();
+                cuts.append(flipped);
+            }
+            int same = 0, moved = 0, movedInPart = 0, kept = 0, writeAhead = 0, writeAheadElsewhere = 0, otherwise = 0;
+            for (const testsupport::CutState& cut : cuts) {
+                cut.LeaveAt(engine);
+                const QByteArray expected = EngineGives(engine);
+                cut.LeaveAt(path);
+                prompter.clear();
+                const bool opened = core::OpenDatafile(path);
+                core::CloseDatafile();
+                const QString said = prompter.messages().value(0).text;
+                if (opened) {
+                    (testsupport::DigestOf(path) == expected ? same : otherwise) += 1;
+                } else if (said == ForeignJournalMessage(path)) {
+                    ++moved;
+                    QFile::remove(path + "-journal");
+                    movedInPart += EngineGives(path) == expected ? 0 : 1;
+                } else if (said == DamagedJournalMessage(path)) {
+                    ++kept;
+                } else if (said.contains("write-ahead")) {
+                    // As the message says: the sqlite3 tool turns the file back.
+                    ++writeAhead;
+                    sqlite3* db = nullptr;
+                    sqlite3_open(path.toUtf8().constData(), &db);
+                    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+                    sqlite3_close(db);
+                    writeAheadElsewhere += EngineGives(path) == expected ? 0 : 1;
+                } else {
+                    ++otherwise;
+                    std::cout << "  " << said.toStdString() << "\n";
+                }
+            }
+            std::cout << "pages of " << pageSize << ", " << kind.name << ": " << cuts.size() << " cut points, " << same
+                      << " as the engine, " << moved << " told to move the journal away (" << movedInPart
+                      << " onto a file the engine does not give), " << kept << " kept together, " << writeAhead
+                      << " refused as in write-ahead mode (" << writeAheadElsewhere << " turned back by the tool onto a file the engine does not give), "
+                      << otherwise << " otherwise\n";
+        }
     }
 }
 
