@@ -407,6 +407,13 @@ ShapeCheck CheckShape(sqlite3* db)
 
 } // namespace
 
+QString detail::WriteAheadRefusal(const QString& path)
+{
+    return QStringLiteral("It is kept in write-ahead mode (journal_mode=WAL), as no file of this program is. The sqlite3 "
+                          "tool turns it back, taking in the log beside it, if any: sqlite3 \"%1\" \"PRAGMA journal_mode=DELETE\"")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
 std::unique_ptr<Database> Database::Open(const QString& path, OpenOptions options)
 {
     // Two copies of the program opening one file at the same moment each hold it, for a moment,
@@ -444,11 +451,7 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
         // takes the file at all; a refused file must be left exactly as it was. The engine's own
         // tool turns it back, log and all.
         if (head.at(18) == 2 && head.at(19) == 2)
-            throw Error(Error::Kind::Foreign,
-                        QStringLiteral("It is kept in write-ahead mode (journal_mode=WAL), as no file of this program "
-                                       "is. The sqlite3 tool turns it back, taking in the log beside it, if any: "
-                                       "sqlite3 \"%1\" \"PRAGMA journal_mode=DELETE\"")
-                            .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+            throw Error(Error::Kind::Foreign, WriteAheadRefusal(path));
         if (head.at(18) != 1 || head.at(19) != 1)
             throw Error(Error::Kind::NotDatabase, QStringLiteral("The file '%1' is not a data file of this program").arg(path));
     }

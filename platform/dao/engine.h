@@ -87,6 +87,10 @@ quint32 HeaderPageCount(const QByteArray& header);
 // it, and its length; empty when it cannot be read (openedfile.cpp).
 QByteArray FileHeader(sqlite3* db, qint64* size = nullptr);
 
+// Why a file in write-ahead mode is refused, and the sqlite3 command that turns it back
+// (database.cpp).
+QString WriteAheadRefusal(const QString& path);
+
 // A journal found beside a file, read as the engine would roll it back (journal.cpp).
 struct CutSave {
     enum class Verdict {

@@ -71,18 +71,27 @@ quint32 PageSum(quint32 nonce, const char* page, quint32 pageSize)
 quint32 ChangeCounter(const QByteArray& header) { return BigEndian32(header, 24); }
 quint32 UserVersion(const QByteArray& header) { return BigEndian32(header, 60); }
 
-// Whether header is the one a save writes over before: the change counter one on, and every
-// field a save leaves alone as it was. A save changes the count of pages, the free list, the
-// schema cookie, the user version (where this program's saves put the nonce of their journal),
-// the counter the count of pages holds for and the engine's version; a save that rebuilds the
-// file (VACUUM) also its page size, its reserved bytes, its format and how it vacuums itself:
-// nothing else.
+// What a save of a file can change in its header (its first 100 bytes), each field as the engine
+// or one of its pragmas writes it in a save; a header that differs from the one the save found in
+// anything else is no header a save of that file wrote:
+//  - the change counter (24): one on, in a save that writes page 1; with it the number the
+//    counter holds for (92) and the engine's version (96);
+//  - the count of pages (28), the free list (32, 36) and the schema cookie (40): any save;
+//  - the schema format (44): raised by a field added to a table, set again by a rebuild (VACUUM);
+//  - the suggested cache size (48), the user version (60) and the application id (68): their
+//    pragmas, in any save;
+//  - the largest root page (52) and the incremental-vacuum flag (64): auto_vacuum, and a rebuild;
+//  - the page size (16) and the bytes reserved at the end of each page (20): a rebuild;
+//  - the write and read versions (18, 19): 1 or 2, as a save switches to or from write-ahead mode.
+// No save changes the magic (0), the payload fractions (21 to 23), the text encoding (56), fixed
+// once the file holds anything, or the bytes reserved for expansion (72 to 91), which stay zero.
 bool OneSaveOn(const QByteArray& header, const QByteArray& before)
 {
-    static constexpr std::pair<int, int> kKept[] = {{0, 16}, {18, 20}, {21, 24}, {48, 52}, {56, 60}, {68, 92}};
-    if (ChangeCounter(header) != ChangeCounter(before) + 1)
+    static constexpr std::pair<int, int> kNeverChanged[] = {{0, 16}, {21, 24}, {56, 60}, {72, 92}};
+    const auto version = [&header](int at) { return quint8(header[at]) == 1 || quint8(header[at]) == 2; };
+    if (ChangeCounter(header) != ChangeCounter(before) + 1 || !version(18) || !version(19))
         return false;
-    return std::all_of(std::begin(kKept), std::end(kKept), [&](const auto& range) {
+    return std::all_of(std::begin(kNeverChanged), std::end(kNeverChanged), [&](const auto& range) {
         return std::memcmp(header.constData() + range.first, before.constData() + range.first, range.second - range.first) == 0;
     });
 }
@@ -92,21 +101,24 @@ bool OneSaveOn(const QByteArray& header, const QByteArray& before)
 // and no other's. Only the header is compared, never the rest of page 1: a power cut may have
 // torn page 1 at a sector, during the save or during a rollback of it, leaving the header of one
 // and the end of the page of the other.
-//  - The header the save found, to the byte: nothing of the save reached it. It holds the nonce
-//    of the journal of the save before, which no other file's header holds.
-//  - One save on, with this very journal's nonce: the header this save wrote.
-//  - One save on, its user version as it was: the header a save by a writer that marks no nonce
-//    wrote (the engine's own tools, a version of this program older than the mark). Nothing
-//    tells it from a copy of the same file as old, whose last save such a writer made too.
+//  - The header the save found, to the byte: nothing of the save reached it.
+//  - One save on, as a save of that file writes it.
+//  - Where the journal begins as this program's saves begin theirs, with page 1, whose first
+//    change writes the journal's nonce (mark) into the user version: one save on holding that
+//    nonce, or the user version as it was (a save by a writer that marks no nonce and leaves it
+//    alone: the engine's own tools, a version of this program older than the mark). One save on
+//    with another user version is the header of another copy, of this analysis or another, one
+//    save on from the same count of changes. A save by another writer that begins with page 1
+//    and sets the user version is not told from it.
 // Where the journal's own nonce cannot be trusted (the journal is damaged), one save on is enough.
-bool HeaderOfTheSave(const QByteArray& fileHeader, const QByteArray& before, std::optional<quint32> nonce)
+bool HeaderOfTheSave(const QByteArray& fileHeader, const QByteArray& before, std::optional<quint32> mark)
 {
     if (fileHeader.size() < kFileHeader || before.size() < kFileHeader)
         return false;
     const QByteArray now = fileHeader.left(kFileHeader);
     if (now == before.left(kFileHeader))
         return true;
-    return OneSaveOn(now, before) && (!nonce || UserVersion(now) == *nonce || UserVersion(now) == UserVersion(before));
+    return OneSaveOn(now, before) && (!mark || UserVersion(now) == *mark || UserVersion(now) == UserVersion(before));
 }
 
 // Whether a copy of page 1 holds a header as the engine writes one, in every field it can be
@@ -120,7 +132,7 @@ bool AsTheEngineWritesIt(const QByteArray& page, quint32 pagesBefore)
     const auto byte = [&page](int at) { return quint8(page[at]); };
     const quint32 pages = BigEndian32(page, 28);
     const quint32 version = BigEndian32(page, 96);
-    return byte(18) == 1 && byte(19) == 1 && byte(21) == 64 && byte(22) == 32 && byte(23) == 32 &&
+    return (byte(18) == 1 || byte(18) == 2) && byte(19) == byte(18) && byte(21) == 64 && byte(22) == 32 && byte(23) == 32 &&
            ChangeCounter(page) == BigEndian32(page, 92) && pages >= 1 && pages <= pagesBefore && BigEndian32(page, 32) <= pages &&
            BigEndian32(page, 36) < pages && BigEndian32(page, 44) >= 1 && BigEndian32(page, 44) <= 4 &&
            BigEndian32(page, 52) <= pages && BigEndian32(page, 56) <= 3 && BigEndian32(page, 64) <= 1 &&
@@ -173,17 +185,20 @@ bool PagePastTheCount(const QByteArray& journal, qint64 at, quint32 nonce, quint
 // start) gives the page size, the sector size and the file's length in pages before the save;
 // each header, at the start of a sector, gives its count of pages and the nonce their sums are
 // made with; the pages follow it. What the engine writes beyond that (the rest of a header's
-// sector) it never reads, and neither does this.
+// sector, the name of a super-journal at the journal's end) it never reads as pages, and neither
+// does this. A count the engine never wrote (a journal not synced: synchronous=OFF) leaves every
+// whole page to the journal's end to the first header; those of an earlier save that the file
+// kept it for (journal_mode=PERSIST, locking_mode=EXCLUSIVE) may follow the save's own.
 //
 // What is allowed:
 //  - A journal is rolled back when it is whole as the engine reads it (every page it counts is
 //    there, numbered as a page of the file, its sum right; no valid page of its save past the
-//    count), when the rollback grows the file by no page the journal does not hold, and when
-//    nothing in it shows it another file's. SettleJournal then rolls it into a copy first, and
-//    takes only what gives a file the open takes.
-//  - It shows itself another file's only by its copy of page 1, a header as the engine writes one:
-//    a header the file's is not, nor one save on from it (a copy of another file's page 1), or one
-//    save on with another nonce.
+//    count; where it has no count, its pages up to the first the engine would stop at), when
+//    the rollback grows the file by no page the journal does not hold, and when nothing in it
+//    shows it another file's. SettleJournal then rolls it into a copy first, and takes only what
+//    gives a file the open takes.
+//  - It shows itself another file's only by its copy of page 1, a header as the engine writes one
+//    that no save of the file could leave it beside (HeaderOfTheSave).
 //    Such a journal is left beside the file for the user to move away.
 //  - Any other journal (damaged, cut short, or with a count that leaves part of its save out) may
 //    be the file's own, with part of its save in the file: both are left as they are, to be kept
@@ -220,52 +235,59 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
     save.pageSize = BigEndian32(journal, 24);
     if (!PowerOfTwoWithin(sector, 32, 65536) || !PowerOfTwoWithin(save.pageSize, 512, 65536))
         return notWhole(QStringLiteral("its header is damaged"));
-    // A journal that names a journal of several files is one the engine may drop unplayed.
-    if (journal.size() >= 16 && MagicAt(journal, journal.size() - 8))
-        return notWhole(QStringLiteral("it belongs to a save of several files"));
     save.nonce = BigEndian32(journal, 12);
     save.pagesBefore = BigEndian32(journal, 16);
 
     const qint64 record = qint64(save.pageSize) + 8;
     const quint32 lockPage = 0x40000000u / save.pageSize + 1;
     std::set<quint32> played;
+    std::optional<quint32> firstPage;   // as the save journaled it first
     qint64 at = 0;
     quint32 nonce = save.nonce;
-    for (bool first = true;; first = false) {
+    bool counted = true;
+    for (bool first = true; counted; first = false) {
         const qint64 header = first ? 0 : (at + sector - 1) / sector * sector;
         if (header + sector > journal.size() || !MagicAt(journal, header)) {
             if (first)
                 return notWhole(QStringLiteral("it is cut short"));
             break;
         }
-        quint32 count = BigEndian32(journal, header + 8);
+        const quint32 count = BigEndian32(journal, header + 8);
         nonce = BigEndian32(journal, header + 12);
         at = header + sector;
-        // Written without syncing: the engine takes every whole page to its end, and there are
-        // no more headers.
-        const bool unsynced = count == 0xffffffffu;
-        if (unsynced && !first)
+        counted = count != 0xffffffffu;
+        if (!counted && !first)
             return notWhole(QStringLiteral("it is damaged"));
-        if (unsynced)
-            count = quint32((journal.size() - at) / record);
-        for (quint32 n = 0; n < count; ++n, at += record) {
-            if (at + record > journal.size())
-                return notWhole(QStringLiteral("it is cut short"));
+        // Without a count, the engine takes the pages to the first that is none of the file's or
+        // whose sum fails, and the rest for no part of the save: an earlier save's, or what was
+        // never written. Pages past the file's old length it passes over unread.
+        for (quint32 n = 0; !counted || n < count; ++n, at += record) {
+            if (at + record > journal.size()) {
+                if (counted)
+                    return notWhole(QStringLiteral("it is cut short"));
+                break;
+            }
             const quint32 page = BigEndian32(journal, at);
-            // Where the engine stops, the rest of the save would stay in the file.
             const char* bytes = journal.constData() + at + 4;
-            if (page == 0 || page == lockPage || PageSum(nonce, bytes, save.pageSize) != BigEndian32(journal, at + 4 + save.pageSize))
+            if (!firstPage)
+                firstPage = page;
+            const bool ofTheFile = page != 0 && page != lockPage;
+            const auto sumRight = [&] { return PageSum(nonce, bytes, save.pageSize) == BigEndian32(journal, at + 4 + save.pageSize); };
+            if (!counted) {
+                if (!ofTheFile || (page <= save.pagesBefore && !sumRight()))
+                    break;
+            } else if (!ofTheFile || !sumRight()) {
+                // Where the engine stops within its count, the rest of the save would stay in the file.
                 return notWhole(QStringLiteral("it is damaged"));
+            }
             // The engine passes over a page the file did not have before the save.
             if (page > save.pagesBefore)
                 continue;
             played.insert(page);
             save.pages.emplace_back(page, QByteArray(bytes, save.pageSize));
         }
-        if (unsynced)
-            break;
     }
-    if (PagePastTheCount(journal, at, nonce, save.pagesBefore, save.pageSize))
+    if (counted && PagePastTheCount(journal, at, nonce, save.pagesBefore, save.pageSize))
         return notWhole(QStringLiteral("its count of pages leaves pages out"));
     // The rollback cuts the file back to its length before the save, or brings it up to it: every
     // page it would add must come from the journal, as the engine journals every page a save cuts
@@ -279,7 +301,8 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
     const auto first = std::find_if(save.pages.rbegin(), save.pages.rend(), [](const auto& p) { return p.first == 1; });
     if (first != save.pages.rend() && !AsTheEngineWritesIt(first->second, save.pagesBefore))
         return notWhole(QStringLiteral("its copy of the file's first page is damaged"));
-    if (first != save.pages.rend() && !HeaderOfTheSave(fileHeadPage, first->second, save.nonce)) {
+    const std::optional<quint32> mark = firstPage == 1u ? std::optional(save.nonce) : std::nullopt;
+    if (first != save.pages.rend() && !HeaderOfTheSave(fileHeadPage, first->second, mark)) {
         save.verdict = CutSave::Verdict::Foreign;
         save.why = QStringLiteral("it was left by a save of another file, or of another copy of this one");
         save.pages.clear();
@@ -326,6 +349,37 @@ int PlayBackCutSave(sqlite3_file* file, const CutSave& save)
 }
 
 namespace {
+
+// The super-journal a journal names at its end, as the engine reads it there: a save over several
+// files at once (the file and others attached to it) names, in the journal of each, the journal
+// that lists them all, which the engine deletes once every file holds the save. Empty name: none
+// is named (or its name's sum fails, and the engine takes it for none). longest: the longest name
+// the engine reads.
+struct SuperJournal {
+    QByteArray name;
+    qint64 record = 0;   // where the record that names it begins, which the engine reads as no page
+};
+
+SuperJournal SuperJournalNamed(QFile& journal, qint64 longest)
+{
+    const qint64 size = journal.size();
+    const qint64 from = std::max<qint64>(0, size - longest - 16);
+    if (size < 16 || !journal.seek(from))
+        return {};
+    const QByteArray tail = journal.read(size - from);
+    if (tail.size() != size - from || !MagicAt(tail, tail.size() - 8))
+        return {};
+    const qint64 length = BigEndian32(tail, tail.size() - 16);
+    if (length == 0 || length >= longest || length > tail.size() - 16)
+        return {};
+    const QByteArray name = tail.mid(tail.size() - 16 - length, length);
+    quint32 sum = BigEndian32(tail, tail.size() - 12);
+    for (const char c : name)
+        sum -= c;   // as the engine sums it, char by char
+    if (sum != 0)
+        return {};
+    return {name.left(name.indexOf('\0') < 0 ? name.size() : name.indexOf('\0')), std::max<qint64>(0, size - 16 - length - 4)};
+}
 
 // A trial cut short (the program killed while it ran) leaves its folder beside the file; the
 // journal it tried is still there, so the next open tries it again and clears what is left.
@@ -409,6 +463,33 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
     sqlite3_int64 fileSize = 0;
     if (io->xFileSize(file, &fileSize) != SQLITE_OK)
         throw Error(Error::Kind::ReadOnly, QStringLiteral("The file '%1' cannot be read").arg(path));
+    sqlite3_vfs* vfs = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK || !vfs)
+        throw Error(Error::Kind::Generic, QStringLiteral("The file '%1' has no file system to read it by").arg(path));
+    // A save over several files was whole once the super-journal it names is gone: the engine then
+    // keeps the file as it is and drops the journal unplayed. While the super-journal is there,
+    // whatever it lists, the save was not whole, and the journal is read as any other. Whether it
+    // is there is asked of the file system as the engine asks it: an empty file counts as none.
+    const SuperJournal super = SuperJournalNamed(journalFile, qint64(vfs->mxPathname) + 1);
+    if (!super.name.isEmpty()) {
+        int there = 0;
+        if (vfs->xAccess(vfs, super.name.constData(), SQLITE_ACCESS_EXISTS, &there) != SQLITE_OK)
+            throw Error(Error::Kind::ReadOnly,
+                        QStringLiteral("The super-journal '%1' that '%2' names cannot be read").arg(QString::fromUtf8(super.name), journal));
+        if (!there) {
+            if (readOnly)
+                return;   // the engine's read says why it cannot drop it
+            // The file as the save left it is on the disk before the journal goes, as the engine has it.
+            int rc = io->xSync(file, SQLITE_SYNC_NORMAL);
+            if (rc == SQLITE_OK)
+                rc = vfs->xDelete(vfs, journal.toUtf8().constData(), 0);
+            if (rc != SQLITE_OK)
+                throw Error(kindOf(rc), QStringLiteral("Dropping the journal '%1' of a whole save: %2")
+                                            .arg(journal, QString::fromUtf8(sqlite3_errstr(rc))));
+            return;
+        }
+    }
+    journalFile.seek(0);
     // No save of a data file leaves a journal near this long: only its start is read, for whose it is.
     constexpr qint64 kLongestJournal = qint64(1) << 30;
     if (journalFile.size() > kLongestJournal) {
@@ -423,6 +504,12 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
     if (save.verdict != CutSave::Verdict::Whole)
         throw Error(save.verdict == CutSave::Verdict::Damaged ? Error::Kind::DamagedJournal : Error::Kind::ForeignJournal,
                     QStringLiteral("%1 (%2)").arg(journal, save.why));
+    // Rolled back, the file is one in write-ahead mode (the journal is of a switch out of it, cut
+    // short): refused as every such file is, both left as they are. The sqlite3 command the refusal
+    // gives rolls the journal back, as the engine does, and then switches the file.
+    const auto firstPage = std::find_if(save.pages.rbegin(), save.pages.rend(), [](const auto& p) { return p.first == 1; });
+    if (firstPage != save.pages.rend() && quint8(firstPage->second[18]) == 2)
+        throw Error(Error::Kind::Foreign, WriteAheadRefusal(path));
     if (readOnly)
         return;   // the engine's read says why it cannot roll it back
 
@@ -432,8 +519,14 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
     for (const QString& folder : TrialFolders(path)) {
         QTemporaryDir dir(folder);
         const QString copy = dir.filePath(QFileInfo(path).fileName());
-        if (!dir.isValid() || !CopyThrough(file, copy) || !QFile::copy(journal, copy + QStringLiteral("-journal")))
+        // The copy's journal names no super-journal: the engine rolls it back as it would the
+        // file's, and has no super-journal of the file's to delete once it has.
+        QFile copyJournal(copy + QStringLiteral("-journal"));
+        const QByteArray trialJournal = super.name.isEmpty() ? journalBytes : journalBytes.left(super.record);
+        if (!dir.isValid() || !CopyThrough(file, copy) || !copyJournal.open(QIODevice::WriteOnly) ||
+            copyJournal.write(trialJournal) != trialJournal.size() || !copyJournal.flush())
             continue;
+        copyJournal.close();
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
         tried = true;
         try {
@@ -460,9 +553,9 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
         throw Error(Error::Kind::DamagedJournal, QStringLiteral("%1 (the file it rolls back into is unsound)").arg(journal));
 
     int rc = PlayBackCutSave(file, save);
-    // Once the file is as the journal holds it, the journal has done its work.
-    sqlite3_vfs* vfs = nullptr;
-    if (rc == SQLITE_OK && sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) == SQLITE_OK && vfs)
+    // Once the file is as the journal holds it, the journal has done its work. A super-journal it
+    // names stays: the other files of that save may have journals of it still to roll back.
+    if (rc == SQLITE_OK)
         rc = vfs->xDelete(vfs, journal.toUtf8().constData(), 0);
     if (rc != SQLITE_OK)
         throw Error(kindOf(rc), QStringLiteral("Rolling back the journal '%1': %2").arg(journal, QString::fromUtf8(sqlite3_errstr(rc))));

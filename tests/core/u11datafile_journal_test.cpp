@@ -5,6 +5,7 @@
 
 #include "core_sandbox.h"
 #include "support/cutsave.h"
+#include "support/rowsdigest.h"
 
 #include "core/u11datafile.h"
 #include "core/u14properties.h"
@@ -16,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 using namespace coretest;
@@ -637,6 +639,269 @@ TEST_F(CutSaveTest, AJournalWithoutTheFilesHeaderIsRolledBack)
     });
     EXPECT_GT(withoutHeader, 0) << "the save spilled before it journaled page 1";
     ExpectEachGivesTheLastWholeSave(prompter, cuts, file("Fire.tlm"), file("Engine.tlm"));
+}
+
+// The update every other writer's save in these tests makes: every topic and a property to V2.
+const char* const kUpdate = "UPDATE Items SET ItemName = 'V2', Body = substr(Body, 1, 3000) || 'V2' WHERE ItemKey >= 5000; "
+                            "UPDATE Properties SET Value = 'V2' WHERE Property = 'UseNVCGains';";
+
+// A save by another writer may change fields of the file's header that the program's saves leave
+// alone: the suggested cache size, the application id, the user version. Such a save's journal is
+// the file's own, cut at any write, and gives the last whole save; told to move it away, the user
+// would open the save written in part.
+TEST_F(CutSaveTest, ASaveThatChangesHeaderFieldsOfItsOwnIsRolledBack)
+{
+    const QString source = SavedTwice(dataFile("Fire source.tlm"));
+    const std::pair<const char*, QString> saves[] = {
+        {"and sets the user version", QString("BEGIN; %1 PRAGMA user_version = 7; COMMIT;").arg(kUpdate)},
+        {"and sets the application id", QString("BEGIN; %1 PRAGMA application_id = 7; COMMIT;").arg(kUpdate)},
+        {"and sets the suggested cache size", QString("BEGIN; %1 PRAGMA default_cache_size = 500; COMMIT;").arg(kUpdate)},
+        {"larger than its cache, and sets the user version",
+         QString("PRAGMA cache_size = 8; BEGIN; %1 PRAGMA user_version = 7; COMMIT;").arg(kUpdate)},
+    };
+    for (const auto& [name, sql] : saves) {
+        SCOPED_TRACE(name);
+        const QList<testsupport::CutState> cuts = CutsOfRawSave(CopyOf(source, file("Other writer.tlm")), sql.toUtf8().constData());
+        ExpectEachGivesTheLastWholeSave(prompter, cuts, file("Fire.tlm"), file("Engine.tlm"));
+    }
+}
+
+// A journal whose count was never written (journal_mode=PERSIST with synchronous=OFF, or an open
+// that holds the file, locking_mode=EXCLUSIVE) is followed by what an earlier, longer save left in
+// it. The engine plays its pages back up to the first whose sum fails, the first of the earlier
+// save's, and so does the program: every cut gives the last whole save.
+TEST_F(CutSaveTest, AJournalWithoutACountIsPlayedBackToItsFirstPageOfAnotherSave)
+{
+    const QString source = SavedTwice(dataFile("Fire source.tlm"));
+    // The earlier save changes every topic, and leaves its names and bodies at V1.
+    const QString earlier = "UPDATE Items SET ChildIndex = ChildIndex + 100 WHERE ItemKey >= 5000;";
+    const QString later = "BEGIN; UPDATE Items SET ItemName = 'V2', Body = substr(Body, 1, 3000) || 'V2' "
+                          "WHERE ItemKey BETWEEN 5000 AND 5004; COMMIT;";
+    const struct {
+        const char* name;
+        QString before;   // a whole save first, apart
+        QString save;
+    } cases[] = {
+        {"journal_mode=PERSIST, synchronous=OFF", "PRAGMA journal_mode = PERSIST; " + earlier,
+         "PRAGMA journal_mode = PERSIST; PRAGMA synchronous = OFF; " + later},
+        {"locking_mode=EXCLUSIVE, synchronous=OFF", "",
+         "PRAGMA locking_mode = EXCLUSIVE; PRAGMA synchronous = OFF; " + earlier + later},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString copy = CopyOf(source, file("Other writer.tlm"));
+        if (!c.before.isEmpty())
+            Sql(copy, c.before.toUtf8().constData());
+        const QList<testsupport::CutState> cuts = CutsOfRawSave(copy, c.save.toUtf8().constData());
+        const auto stale = std::count_if(cuts.cbegin(), cuts.cend(), [](const testsupport::CutState& cut) {
+            const qsizetype page = qsizetype(Big32(cut.journal, 24));
+            return Big32(cut.journal, 8) == 0xffffffffu && (cut.journal.size() - 512) / (page + 8) > 10;
+        });
+        EXPECT_GT(stale, 0) << "an uncounted journal longer than the save's own pages";
+        ExpectEachGivesTheLastWholeSave(prompter, cuts, file("Fire.tlm"), file("Engine.tlm"));
+    }
+}
+
+// A save over the analysis and a file attached to it names, in the journal of each, a
+// super-journal listing both, which the engine deletes once both hold the whole save. While it is
+// there, the journal is rolled back, whatever it lists; once it is gone (or empty, which the engine
+// takes for none), the save was whole, and the journal is dropped, the file kept as it is. The
+// super-journal itself is left for the attached file's journal.
+TEST_F(CutSaveTest, AJournalOfASaveOverSeveralFilesGoesAsTheSuperJournalSays)
+{
+    const QString source = SavedTwice(dataFile("Fire source.tlm"));
+    const QString attached = file("Attached.db");
+    Sql(attached, "CREATE TABLE t (x); INSERT INTO t VALUES ('b0');");
+    const QList<testsupport::CutState> cuts = CutsOfRawSave(
+        CopyOf(source, file("Other writer.tlm")),
+        QString("ATTACH '%1' AS other; BEGIN; %2 UPDATE other.t SET x = 'b1'; COMMIT;").arg(attached, kUpdate).toUtf8().constData());
+    ASSERT_GE(cuts.size(), 3);
+    const QString super = testsupport::SuperJournalNamed(cuts.last().journal);
+    ASSERT_FALSE(super.isEmpty()) << "the journal names a super-journal";
+    ASSERT_FALSE(cuts.first().superJournal.isEmpty());
+    ASSERT_TRUE(cuts.last().superJournal.isEmpty()) << "the last state is the whole save, its super-journal gone";
+    const auto withSuper = [](testsupport::CutState cut, const QByteArray& super) {
+        cut.superJournal = super;
+        return cut;
+    };
+    struct State {
+        QString name;
+        testsupport::CutState cut;
+        bool emptySuper = false;   // a super-journal there, of no bytes
+    };
+    QList<State> states;
+    for (qsizetype i = 0; i < cuts.size(); ++i)
+        states.append({QString("cut %1 of %2").arg(i).arg(cuts.size()), cuts[i]});
+    states.append({"the whole save, its super-journal there", withSuper(cuts.last(), cuts.first().superJournal)});
+    states.append({"the whole save, a super-journal there listing other journals",
+                   withSuper(cuts.last(), QByteArray("/elsewhere/a.db-journal\0", 24))});
+    states.append({"the whole save, an empty super-journal there", cuts.last(), true});
+    const QString path = file("Fire.tlm");
+    const QString engine = file("Engine.tlm");
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name.toStdString());
+        const auto leaveAt = [&](const QString& at) {
+            state.cut.LeaveAt(at);
+            if (state.emptySuper)
+                QFile(super).open(QIODevice::WriteOnly);
+        };
+        const QString expected = state.cut.superJournal.isEmpty() ? "V2" : "V1";
+        leaveAt(engine);
+        EXPECT_EQ(VersionIn(engine), expected) << "as the engine gives it";
+        leaveAt(path);
+        prompter.clear();
+        ASSERT_TRUE(core::OpenDatafile(path));
+        core::CloseDatafile();
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+        EXPECT_EQ(SqlValue(path, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(VersionIn(path), expected);
+        EXPECT_EQ(SqlValue(path, "SELECT Value FROM Properties WHERE Property = 'UseNVCGains'"), expected);
+        EXPECT_EQ(QFileInfo::exists(super), !state.cut.superJournal.isEmpty() || state.emptySuper);
+    }
+}
+
+// A switch of the file out of write-ahead mode (the command the program's refusal of such a file
+// gives), cut short: rolled back, as the engine rolls it back, the file is in write-ahead mode
+// again. The program refuses it as it refuses any file in that mode, both files left as they are,
+// and the command it gives then turns the file back with the last whole save.
+TEST_F(CutSaveTest, ASwitchOutOfWriteAheadModeCutShortIsRefusedAsAFileInThatMode)
+{
+    const QString source = SavedTwice(dataFile("Fire source.tlm"));
+    const QString copy = CopyOf(source, file("Other writer.tlm"));
+    Sql(copy, "PRAGMA journal_mode = WAL;");
+    const QList<testsupport::CutState> cuts = CutsOfRawSave(copy, "PRAGMA journal_mode = DELETE;");
+    ASSERT_FALSE(cuts.isEmpty());
+    EXPECT_GT(std::count_if(cuts.cbegin(), cuts.cend(), [](const testsupport::CutState& cut) { return cut.file[18] == 1; }), 0)
+        << "the switch reached the file's header";
+    const QString path = file("Fire.tlm");
+    for (qsizetype i = 0; i < cuts.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "cut " << i << " of " << cuts.size());
+        cuts[i].LeaveAt(path);
+        prompter.clear();
+        EXPECT_FALSE(core::OpenDatafile(path));
+        EXPECT_EQ(Bytes(path), cuts[i].file);
+        EXPECT_EQ(Bytes(path + "-journal"), cuts[i].journal);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages().first().text,
+                  "The file does not appear to be a Tolmar Rude file.\r\nIt is kept in write-ahead mode (journal_mode=WAL), as "
+                  "no file of this program is. The sqlite3 tool turns it back, taking in the log beside it, if any: sqlite3 \"" +
+                      QDir::toNativeSeparators(path) + "\" \"PRAGMA journal_mode=DELETE\"\r\nIt cannot be opened.");
+        Sql(path, "PRAGMA journal_mode=DELETE");
+        ExpectLastWholeSave(prompter, path);
+    }
+}
+
+// What the engine's own open of the file and journal at path gives: every row, as one digest, of
+// the file it leaves; empty when it cannot open it or finds it unsound.
+QByteArray EngineGives(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QByteArray digest;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+        const bool sound = sqlite3_step(st) == SQLITE_ROW &&
+                           QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+        sqlite3_finalize(st);
+        if (sound)
+            digest = testsupport::Digest(db);
+    }
+    sqlite3_close(db);
+    return digest;
+}
+
+// Saves of the engine's own (as its sqlite3 tool makes them) over the analysis, cut at every write,
+// each state opened by the program and by the engine: counts of how the program's open compares,
+// printed a line a kind of save. A measurement rather than a test, as it runs long: it runs where
+// TOLMAR_JOURNAL_SWEEP is set.
+TEST_F(CutSaveTest, MeasureOtherWritersCutSavesAgainstTheEngine)
+{
+    if (!std::getenv("TOLMAR_JOURNAL_SWEEP"))
+        GTEST_SKIP() << "set TOLMAR_JOURNAL_SWEEP to measure";
+    const QString source = SavedTwice(dataFile("Fire source.tlm"));
+    const QString attached = file("Attached.db");
+    const QString update = kUpdate;
+    const QString all = "UPDATE Items SET Body = substr(Body, 1, 3000) || 'W1' WHERE ItemKey >= 5000;";
+    const QString few = "UPDATE Items SET ItemName = 'V2', Body = substr(Body, 1, 3000) || 'V2' WHERE ItemKey BETWEEN 5000 AND 5004;";
+    const struct {
+        const char* name;
+        QString before;   // run whole on the copy first
+        QString save;     // cut at every write
+    } kinds[] = {
+        {"an update, then user_version", "", "BEGIN; " + update + " PRAGMA user_version = 7; COMMIT;"},
+        {"user_version, then an update", "", "BEGIN; PRAGMA user_version = 7; " + update + " COMMIT;"},
+        {"an update, then application_id", "", "BEGIN; " + update + " PRAGMA application_id = 7; COMMIT;"},
+        {"an update, then default_cache_size", "", "BEGIN; " + update + " PRAGMA default_cache_size = 500; COMMIT;"},
+        {"a spilled update, then user_version", "", "PRAGMA cache_size = 8; BEGIN; " + update + " PRAGMA user_version = 7; COMMIT;"},
+        {"a spilled update, then application_id", "", "PRAGMA cache_size = 8; BEGIN; " + update + " PRAGMA application_id = 7; COMMIT;"},
+        {"PERSIST, unsynced, over a longer save's journal", "PRAGMA journal_mode = PERSIST; " + all,
+         "PRAGMA journal_mode = PERSIST; PRAGMA synchronous = OFF; BEGIN; " + few + " COMMIT;"},
+        {"EXCLUSIVE, unsynced, two saves", "",
+         "PRAGMA locking_mode = EXCLUSIVE; PRAGMA synchronous = OFF; " + all + " BEGIN; " + few + " COMMIT;"},
+        {"EXCLUSIVE, two saves", "", "PRAGMA locking_mode = EXCLUSIVE; " + all + " BEGIN; " + few + " COMMIT;"},
+        {"a switch from write-ahead mode back", "PRAGMA journal_mode = WAL;", "PRAGMA journal_mode = DELETE;"},
+        {"a save over the analysis and an attached file", "",
+         "ATTACH '" + attached + "' AS other; BEGIN; " + update + " UPDATE other.t SET x = 'b1'; COMMIT;"},
+    };
+    const QString path = file("Fire.tlm");
+    const QString engine = file("Engine.tlm");
+    for (const int pageSize : {4096, 1024, 65536}) {
+        const QString sized = CopyOf(source, file("Sized.tlm"));
+        Sql(sized, QString("PRAGMA page_size = %1; VACUUM;").arg(pageSize).toUtf8().constData());
+        for (const auto& kind : kinds) {
+            QFile::remove(attached);
+            Sql(attached, "CREATE TABLE t (x); INSERT INTO t VALUES ('b0');");
+            const QString copy = CopyOf(sized, file("Other writer.tlm"));
+            if (!kind.before.isEmpty())
+                Sql(copy, kind.before.toUtf8().constData());
+            QList<testsupport::CutState> cuts = CutsOfRawSave(copy, kind.save.toUtf8().constData());
+            // A super-journal there and gone, for each state whose journal names one.
+            for (qsizetype i = 0, n = cuts.size(); i < n; ++i) {
+                if (testsupport::SuperJournalNamed(cuts[i].journal).isEmpty())
+                    continue;
+                testsupport::CutState flipped = cuts[i];
+                flipped.superJournal = cuts[i].superJournal.isEmpty() ? QByteArray("elsewhere-journal\0", 18) : QByteArray();
+                cuts.append(flipped);
+            }
+            int same = 0, moved = 0, movedInPart = 0, kept = 0, writeAhead = 0, writeAheadElsewhere = 0, otherwise = 0;
+            for (const testsupport::CutState& cut : cuts) {
+                cut.LeaveAt(engine);
+                const QByteArray expected = EngineGives(engine);
+                cut.LeaveAt(path);
+                prompter.clear();
+                const bool opened = core::OpenDatafile(path);
+                core::CloseDatafile();
+                const QString said = prompter.messages().value(0).text;
+                if (opened) {
+                    (testsupport::DigestOf(path) == expected ? same : otherwise) += 1;
+                } else if (said == ForeignJournalMessage(path)) {
+                    ++moved;
+                    QFile::remove(path + "-journal");
+                    movedInPart += EngineGives(path) == expected ? 0 : 1;
+                } else if (said == DamagedJournalMessage(path)) {
+                    ++kept;
+                } else if (said.contains("write-ahead")) {
+                    // As the message says: the sqlite3 tool turns the file back.
+                    ++writeAhead;
+                    sqlite3* db = nullptr;
+                    sqlite3_open(path.toUtf8().constData(), &db);
+                    sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+                    sqlite3_close(db);
+                    writeAheadElsewhere += EngineGives(path) == expected ? 0 : 1;
+                } else {
+                    ++otherwise;
+                    std::cout << "  " << said.toStdString() << "\n";
+                }
+            }
+            std::cout << "pages of " << pageSize << ", " << kind.name << ": " << cuts.size() << " cut points, " << same
+                      << " as the engine, " << moved << " told to move the journal away (" << movedInPart
+                      << " onto a file the engine does not give), " << kept << " kept together, " << writeAhead
+                      << " refused as in write-ahead mode (" << writeAheadElsewhere << " turned back by the tool onto a file the engine does not give), "
+                      << otherwise << " otherwise\n";
+        }
+    }
 }
 
 } // namespace

@@ -18,10 +18,25 @@
 
 namespace testsupport {
 
+// The super-journal a journal names at its end, where it names one (a save over several files
+// at once): empty when it names none.
+inline QString SuperJournalNamed(const QByteArray& journal)
+{
+    static const QByteArray kMagic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    if (journal.size() < 16 || !journal.endsWith(kMagic))
+        return {};
+    const auto* at = reinterpret_cast<const unsigned char*>(journal.constData() + journal.size() - 16);
+    const qsizetype length = qsizetype(at[0]) << 24 | qsizetype(at[1]) << 16 | qsizetype(at[2]) << 8 | at[3];
+    return length > 0 && length <= journal.size() - 16 ? QString::fromUtf8(journal.mid(journal.size() - 16 - length, length))
+                                                       : QString();
+}
+
 struct CutState {
     QByteArray file;
     QByteArray journal;
-    // Leaves the state at path, with its journal beside it.
+    // Where the journal names a super-journal: that file as it was then, empty when it was gone.
+    QByteArray superJournal = {};
+    // Leaves the state at path, with its journal beside it, and the super-journal it names as it was.
     void LeaveAt(const QString& path) const
     {
         for (const auto& [name, bytes] : {std::pair{path, file}, std::pair{path + QStringLiteral("-journal"), journal}}) {
@@ -31,6 +46,13 @@ struct CutState {
             out.close();
             QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner);
         }
+        const QString super = SuperJournalNamed(journal);
+        if (super.isEmpty())
+            return;
+        QFile::remove(super);
+        QFile out(super);
+        if (!superJournal.isEmpty() && out.open(QIODevice::WriteOnly))
+            out.write(superJournal);
     }
 };
 
@@ -81,8 +103,14 @@ inline void Take(const QByteArray& journal)
     State& s = Now();
     if (!s.cuts || !s.database || journal.isEmpty() || journal.at(0) == 0)
         return;
-    CutState cut{Whole(s.database->real), journal};
-    if (s.cuts->isEmpty() || s.cuts->last().file != cut.file || s.cuts->last().journal != cut.journal)
+    CutState cut{Whole(s.database->real), journal, {}};
+    if (const QString super = SuperJournalNamed(journal); !super.isEmpty()) {
+        QFile file(super);
+        if (file.open(QIODevice::ReadOnly))
+            cut.superJournal = file.readAll();
+    }
+    if (s.cuts->isEmpty() || s.cuts->last().file != cut.file || s.cuts->last().journal != cut.journal ||
+        s.cuts->last().superJournal != cut.superJournal)
         s.cuts->append(cut);
 }
 
@@ -158,9 +186,11 @@ inline int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags,
     const int rc = s.real->xOpen(s.real, name, file->real, flags, outFlags);
     if (file->real->pMethods) {
         file->base.pMethods = &kMethods;
-        if (flags & SQLITE_OPEN_MAIN_DB)
+        // A file attached beside it is no data file of the save's: the first one opened is.
+        if ((flags & SQLITE_OPEN_MAIN_DB) && !s.database)
             s.database = file;
-        if (flags & SQLITE_OPEN_MAIN_JOURNAL)
+        if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && s.database && name &&
+            QByteArray(name) == QByteArray(s.database->name) + "-journal")
             s.journal = file;
     }
     return rc;
@@ -169,7 +199,7 @@ inline int Delete(sqlite3_vfs*, const char* name, int syncDir)
 {
     State& s = Now();
     QFile journal(QString::fromUtf8(name));
-    if (QString::fromUtf8(name).endsWith(QStringLiteral("-journal")) && journal.open(QIODevice::ReadOnly))
+    if (s.database && QByteArray(name) == QByteArray(s.database->name) + "-journal" && journal.open(QIODevice::ReadOnly))
         Take(journal.readAll());
     return s.real->xDelete(s.real, name, syncDir);
 }
@@ -182,7 +212,8 @@ inline int Access(sqlite3_vfs*, const char* name, int flags, int* out)
 
 // Every state of the saves made through the engine while it lives: before each write to the
 // data file while its journal is one to roll back, and before the journal is let go. Files must
-// be opened after it is made and closed before it ends; one data file at a time.
+// be opened after it is made and closed before it ends; one data file at a time, and files
+// attached to it are left out.
 class SaveCutter {
 public:
     SaveCutter()
