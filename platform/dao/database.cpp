@@ -500,9 +500,10 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
         if (options.exclusive && !options.readOnly) {
             // The write lock is taken first, before anything is read, so that a second opener is
             // refused at once rather than failing at its first save, and that two opening at the
-            // same moment meet for no longer than it takes to ask for it.
-            d.execRaw("BEGIN EXCLUSIVE");
-            d.execRaw("COMMIT");
+            // same moment meet for no longer than it takes to ask for it. A trial copy, which no
+            // one else opens, is left for the engine to roll back its journal at the first read.
+            if (!trial)
+                d.holdAlone();
             // Whatever the file's length, the engine keeps in memory every page it has read: what
             // the open's check of every page read stays as the open found it, should another
             // program write over the file.

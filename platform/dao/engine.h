@@ -258,6 +258,9 @@ struct Database::Impl {
     void noteFile();
     void noteFileLeft();
     void checkFileLeft();
+    // Takes the file's write lock, and holds it for as long as the open (locking_mode=EXCLUSIVE),
+    // writing nothing; Kind::Locked where another holds it.
+    void holdAlone();
     // Statements that write nothing but the connection's own temporary tables.
     std::set<sqlite3_stmt*> onlyTemp;
     // Binds params to the statement's "?" marks in order; a count that differs throws.

@@ -67,6 +67,32 @@ void SyncFolder(const QString& folder)
 
 } // namespace
 
+void Database::Impl::holdAlone()
+{
+    // Asked of the engine's own handle on the file, as the engine asks for it. The engine's own
+    // way to the write lock, a write transaction, sets right a header whose page count another
+    // writer left (an older engine, another tool), writing page 1 before the open has read the
+    // file, let alone taken it. Held so, the lock also tells the engine that a journal beside the
+    // file is none of its business: the one left there was judged before (journal.cpp), and one
+    // come since is judged by opening again.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        throw Error(Error::Kind::Generic, QStringLiteral("The file '%1' cannot be locked").arg(path));
+    const sqlite3_io_methods* io = file->pMethods;
+    int rc = io->xLock(file, SQLITE_LOCK_SHARED);
+    if (rc == SQLITE_OK)
+        rc = io->xLock(file, SQLITE_LOCK_EXCLUSIVE);
+    if (rc == SQLITE_OK && JournalLeftBeside(path))
+        rc = SQLITE_BUSY;
+    if (rc != SQLITE_OK) {
+        io->xUnlock(file, SQLITE_LOCK_NONE);
+        if ((rc & 0xff) == SQLITE_BUSY)
+            throw Error(Error::Kind::Locked, QStringLiteral("The file '%1' is held by another program").arg(path));
+        throw Error(kindOf(rc),
+                    QStringLiteral("The file '%1' cannot be locked: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc))));
+    }
+}
+
 void Database::Impl::noteFile()
 {
     const FileId id = IdAt(path);

@@ -1,6 +1,7 @@
 #include "platform/dao/dao.h"
 #include "filedigest.h"
 #include "support/fulldisk.h"
+#include "support/headershapes.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,6 +119,43 @@ TEST_F(DaoTest, BadFilesAreRefusedAndLeftAsTheyWere)
             EXPECT_FALSE(QFile::exists(p)) << "an open must never create a file";
         else
             EXPECT_EQ(daotest::Digest(p), before);
+    }
+}
+
+// A header as other writers leave it, which the engine sets right at its first write to the file:
+// an open that takes the file holds it alone from the start, and one that refuses it leaves it as
+// it was, writing nothing either way.
+TEST_F(DaoTest, AnOpenWritesNothingIntoAHeaderAnotherWriterLeft)
+{
+    const QString shaped = dir.filePath("shaped.tlm");
+    for (const auto& shape : testsupport::kHeaderShapes) {
+        SCOPED_TRACE(shape.name);
+        for (const bool trigger : {false, true}) {
+            SCOPED_TRACE(trigger ? "refused for a trigger" : "as the program writes it");
+            QFile::remove(shaped);
+            ASSERT_TRUE(QFile::copy(path, shaped));
+            if (trigger) {
+                ASSERT_TRUE(WriteRaw(shaped, "CREATE TRIGGER Kept AFTER DELETE ON Items BEGIN SELECT 1; END;"));
+            }
+            ASSERT_TRUE(testsupport::GiveHeaderShape(shaped, shape.shape));
+            const QByteArray before = daotest::Digest(shaped);
+            const bool opens = shape.sound && !trigger;
+            try {
+                auto db = Database::Open(shaped);
+                EXPECT_TRUE(opens) << "opened";
+                EXPECT_EQ(db->OpenRecordset("SELECT count(*) FROM Items")->Field(0).toInt(), 3);
+                sqlite3* another = nullptr;
+                ASSERT_EQ(sqlite3_open(shaped.toUtf8().constData(), &another), SQLITE_OK);
+                EXPECT_EQ(sqlite3_exec(another, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_BUSY)
+                    << "another program reads the file while the open holds it";
+                sqlite3_close(another);
+                db->Close();
+            } catch (const Error& e) {
+                EXPECT_FALSE(opens) << e.what();
+            }
+            EXPECT_EQ(daotest::Digest(shaped), before);
+            EXPECT_FALSE(QFile::exists(shaped + "-journal"));
+        }
     }
 }
 
