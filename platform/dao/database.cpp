@@ -320,7 +320,16 @@ void Database::Close()
         return;
     d->detachRecordsets();
     d->finalizeAll();
-    // An open transaction is abandoned, as closing without committing always was.
+    // An open transaction is abandoned, as closing without committing always was. Taken back here,
+    // before the close, for the file to be looked at as the open left it: the engine ends an open
+    // by deleting the journal at the file's name, which is no longer its own once another file, or
+    // none, stands there.
+    if (d->watched) {
+        if (!sqlite3_get_autocommit(d->db))
+            sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!d->changedElsewhere.isEmpty() || !d->fileAsLeft())
+            d->letGoOfTheName();
+    }
     sqlite3_close_v2(d->db);
     d->db = nullptr;
     d->depth = 0;
