@@ -451,8 +451,9 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
         // A file in write-ahead mode was put in it by another program. Taking it in as the engine
         // does would rewrite the file, and its log beside it, before the open knows whether it
         // takes the file at all; a refused file must be left exactly as it was. The engine's own
-        // tool turns it back, log and all.
-        if (head.at(18) == 2 && head.at(19) == 2)
+        // tool turns it back, log and all. A log beside the file is taken in by the engine
+        // whatever mode the header names.
+        if ((head.at(18) == 2 && head.at(19) == 2) || QFileInfo::exists(path + QStringLiteral("-wal")))
             throw Error(Error::Kind::Foreign,
                         QStringLiteral("It is kept in write-ahead mode (journal_mode=WAL), as no file of this program "
                                        "is. The sqlite3 tool turns it back, taking in the log beside it, if any: "

@@ -194,6 +194,43 @@ TEST_F(DaoTest, AFileInWriteAheadModeIsRefusedUntouchedNamingTheWayBack)
     EXPECT_EQ(db->OpenRecordset("SELECT ItemName FROM Items WHERE ItemKey = 40")->Field(0).toString(), "n40");
 }
 
+// A log beside a file whose header names a rollback journal (the file turned back by a tool that
+// left its log, or a copy put back beside the log of a later one): the engine takes the log in all
+// the same, and writes it into the file once the open ends. Refused as a file in write-ahead mode
+// is, both left as they are.
+TEST_F(DaoTest, ALogBesideAFileOfAnotherModeIsRefusedUntouched)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode = WAL; INSERT INTO Items VALUES (40, 1, 4, 'n40', NULL);", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(18));
+        ASSERT_EQ(file.write("\x01\x01", 2), 2);
+    }
+    const QString log = path + QStringLiteral("-wal");
+    ASSERT_GT(QFileInfo(log).size(), 0);
+    const QByteArray before = daotest::Digest(path);
+    const QByteArray logBefore = daotest::Digest(log);
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read only" : "to be written");
+        try {
+            Database::Open(path, {.exclusive = !readOnly, .readOnly = readOnly});
+            ADD_FAILURE() << "opened";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.kind(), Error::Kind::Foreign);
+            EXPECT_TRUE(e.message().startsWith("It is kept in write-ahead mode (journal_mode=WAL)")) << e.what();
+        }
+        EXPECT_EQ(daotest::Digest(path), before);
+        EXPECT_EQ(daotest::Digest(log), logBefore);
+    }
+}
+
 // Damage that only reading every index against its table finds. The whole check refuses it,
 // leaving the file as it was; opened without that check, every pass over the table still ends,
 // handing each row out at most once (a row the index names but the table lacks reads as no
