@@ -320,7 +320,16 @@ void Database::Close()
         return;
     d->detachRecordsets();
     d->finalizeAll();
-    // An open transaction is abandoned, as closing without committing always was.
+    // An open transaction is abandoned, as closing without committing always was. Taken back here,
+    // before the close, for the file to be looked at as the open left it: the engine ends an open
+    // by deleting the journal at the file's name, which is no longer its own once another file, or
+    // none, stands there.
+    if (d->watched) {
+        if (!sqlite3_get_autocommit(d->db))
+            sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!d->changedElsewhere.isEmpty() || !d->fileAsLeft())
+            d->letGoOfTheName();
+    }
     sqlite3_close_v2(d->db);
     d->db = nullptr;
     d->depth = 0;
@@ -449,8 +458,9 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
         // A file in write-ahead mode was put in it by another program. Taking it in as the engine
         // does would rewrite the file, and its log beside it, before the open knows whether it
         // takes the file at all; a refused file must be left exactly as it was. The engine's own
-        // tool turns it back, log and all.
-        if (head.at(18) == 2 && head.at(19) == 2)
+        // tool turns it back, log and all. A log beside the file is taken in by the engine
+        // whatever mode the header names.
+        if ((head.at(18) == 2 && head.at(19) == 2) || QFileInfo::exists(path + QStringLiteral("-wal")))
             throw Error(Error::Kind::Foreign, WriteAheadRefusal(path));
         if (head.at(18) != 1 || head.at(19) != 1)
             throw Error(Error::Kind::NotDatabase, QStringLiteral("The file '%1' is not a data file of this program").arg(path));
@@ -503,9 +513,10 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
         if (options.exclusive && !options.readOnly) {
             // The write lock is taken first, before anything is read, so that a second opener is
             // refused at once rather than failing at its first save, and that two opening at the
-            // same moment meet for no longer than it takes to ask for it.
-            d.execRaw("BEGIN EXCLUSIVE");
-            d.execRaw("COMMIT");
+            // same moment meet for no longer than it takes to ask for it. A trial copy, which no
+            // one else opens, is left for the engine to roll back its journal at the first read.
+            if (!trial)
+                d.holdAlone();
             // Whatever the file's length, the engine keeps in memory every page it has read: what
             // the open's check of every page read stays as the open found it, should another
             // program write over the file.

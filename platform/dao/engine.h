@@ -258,10 +258,19 @@ struct Database::Impl {
     quint64 inode = 0;
     bool watched = false;
     QByteArray headerLeft;
+    qint64 lengthLeft = 0;
     QString changedElsewhere;   // what the user is told, once the check has failed
     void noteFile();
     void noteFileLeft();
+    bool fileAsLeft();
     void checkFileLeft();
+    // Once the file at the path is not the one the open holds, nothing the engine does for the
+    // open reaches what stands there, nor the journal beside it.
+    void letGoOfTheName();
+    bool nameLetGo = false;
+    // Takes the file's write lock, and holds it for as long as the open (locking_mode=EXCLUSIVE),
+    // writing nothing; Kind::Locked where another holds it.
+    void holdAlone();
     // Statements that write nothing but the connection's own temporary tables.
     std::set<sqlite3_stmt*> onlyTemp;
     // Binds params to the statement's "?" marks in order; a count that differs throws.

@@ -67,6 +67,32 @@ void SyncFolder(const QString& folder)
 
 } // namespace
 
+void Database::Impl::holdAlone()
+{
+    // Asked of the engine's own handle on the file, as the engine asks for it. The engine's own
+    // way to the write lock, a write transaction, sets right a header whose page count another
+    // writer left (an older engine, another tool), writing page 1 before the open has read the
+    // file, let alone taken it. Held so, the lock also tells the engine that a journal beside the
+    // file is none of its business: the one left there was judged before (journal.cpp), and one
+    // come since is judged by opening again.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        throw Error(Error::Kind::Generic, QStringLiteral("The file '%1' cannot be locked").arg(path));
+    const sqlite3_io_methods* io = file->pMethods;
+    int rc = io->xLock(file, SQLITE_LOCK_SHARED);
+    if (rc == SQLITE_OK)
+        rc = io->xLock(file, SQLITE_LOCK_EXCLUSIVE);
+    if (rc == SQLITE_OK && JournalLeftBeside(path))
+        rc = SQLITE_BUSY;
+    if (rc != SQLITE_OK) {
+        io->xUnlock(file, SQLITE_LOCK_NONE);
+        if ((rc & 0xff) == SQLITE_BUSY)
+            throw Error(Error::Kind::Locked, QStringLiteral("The file '%1' is held by another program").arg(path));
+        throw Error(kindOf(rc),
+                    QStringLiteral("The file '%1' cannot be locked: %2").arg(path, QString::fromUtf8(sqlite3_errstr(rc))));
+    }
+}
+
 void Database::Impl::noteFile()
 {
     const FileId id = IdAt(path);
@@ -76,7 +102,24 @@ void Database::Impl::noteFile()
 
 void Database::Impl::noteFileLeft()
 {
-    headerLeft = FileHeader(db);
+    lengthLeft = 0;
+    headerLeft = FileHeader(db, &lengthLeft);
+}
+
+bool Database::Impl::fileAsLeft()
+{
+    // The engine's own look at the file it holds against the one at its path; moved or deleted
+    // too, since the journal of a save goes beside the path, where it would roll back into
+    // another file or into none. A save under way may have put pages into the file ahead of its
+    // end, never taken any away.
+    int moved = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        moved = 0;
+    const FileId now = IdAt(path);
+    qint64 length = 0;
+    const bool saving = sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE;
+    return !moved && now.found && now.device == device && now.inode == inode && FileHeader(db, &length) == headerLeft &&
+           (saving ? length >= lengthLeft : length == lengthLeft);
 }
 
 void Database::Impl::checkFileLeft()
@@ -84,21 +127,36 @@ void Database::Impl::checkFileLeft()
     if (!watched)
         return;
     if (changedElsewhere.isEmpty()) {
-        // The engine's own look at the file it holds against the one at its path; moved or deleted
-        // too, since the journal of a save goes beside the path, where it would roll back into
-        // another file or into none.
-        int moved = 0;
-        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
-            moved = 0;
-        const FileId now = IdAt(path);
-        if (!moved && now.found && now.device == device && now.inode == inode && FileHeader(db) == headerLeft)
+        if (fileAsLeft())
             return;
         changedElsewhere = QStringLiteral("The file %1 was changed, replaced, moved or deleted by another program while it "
                                           "was open here, so nothing more will be written into it. To keep the analysis "
                                           "on screen, save it in another file with File, Save As.")
                                .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
     }
+    letGoOfTheName();
     throw Error(Error::Kind::ChangedElsewhere, changedElsewhere);
+}
+
+void Database::Impl::letGoOfTheName()
+{
+    // What stands at the open's path now, and the journal beside it, are another's. The engine
+    // still finds its journal by the name: it deletes the journal there when the open ends, rolls
+    // back the one it finds there after a write of its own failed, and begins the next save's
+    // there. Without a journal (journal_mode=OFF) it does none of these, and the one it kept open
+    // from the last save is closed as it is. Not while a save is under way, whose journal takes it
+    // back: the next look at the file, or the end of the open, lets go.
+    if (nameLetGo || !db || sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE)
+        return;
+    // The defensive setting keeps a journal from being turned off, for what later writes could do
+    // to the file: the open writes nothing more.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.journal_mode = OFF", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        nameLetGo = sqlite3_strnicmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "off", 4) == 0;
+    sqlite3_finalize(st);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 }
 
 void Database::CheckUnchanged()

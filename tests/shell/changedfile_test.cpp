@@ -5,12 +5,15 @@
 #include "shellfixture.h"
 
 #include "shell/frm01start.h"
+#include "support/cutsave.h"
 #include "support/filechange.h"
 #include "support/rowsdigest.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -109,6 +112,53 @@ TEST_F(ChangedFileShellTest, AWorksheetShownTellsOnceThatTheFileWasChanged)
     ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_EQ(prompter.messages()[1].text, "The changes on this worksheet could not be saved:\r\n" + Changed(path));
     EXPECT_EQ(Bytes(path), atPath);
+}
+
+// Another analysis moved over the open file with the journal of a save of it cut short: the user is
+// told, and nothing the program does from then on, to the end of the open by every way out of it,
+// reads or writes either of them.
+TEST_F(ChangedFileShellTest, AnotherAnalysisMovedOverTheFileIsLeftAsItIsByEveryWayOut)
+{
+    using shell::frm0_Tolmar;
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } waysOut[] = {
+        {"File, New", [this] { prompter.file(dir.filePath("New.tlm")); window->mnuFile_Click(frm0_Tolmar::FileNew); }},
+        {"File, Open", [this] { prompter.file(CopyTemplate(dir, "Next.tlm")); window->mnuFile_Click(frm0_Tolmar::FileOpen); }},
+        {"File, Save As", [this] { prompter.file(dir.filePath("Kept.tlm")); window->mnuFile_Click(frm0_Tolmar::FileSaveAs); }},
+        {"File, Exit", [this] { window->mnuFile_Click(frm0_Tolmar::FileExit); }},
+    };
+    for (const auto& way : waysOut) {
+        SCOPED_TRACE(way.name);
+        for (const char* name : {"New.tlm", "Next.tlm", "Kept.tlm"})
+            QFile::remove(dir.filePath(name));
+        const QString other = CopyTemplate(dir, "Other.tlm");
+        ASSERT_TRUE(testsupport::LeaveCutShort(other, "INSERT INTO Properties VALUES ('FireName', 'Other')"));
+        const QString path = startWithFile("Fire.tlm");
+        core::Property_Set("UseNVCGains", "Yes");
+        ASSERT_EQ(std::rename(QFile::encodeName(other), QFile::encodeName(path)), 0);
+        ASSERT_EQ(std::rename(QFile::encodeName(other + "-journal"), QFile::encodeName(path + "-journal")), 0);
+        const QByteArray atPath = Bytes(path);
+        const QByteArray journal = Bytes(path + "-journal");
+
+        prompter.clear();
+        window->mnuTab_Click(2);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text, Changed(path));
+        EXPECT_THROW(core::Property_Set("UseNVCGains", "No"), dao::Error);
+        way.leave();
+        EXPECT_FALSE(core::gDatabase() && core::gDatabase()->Path() == path) << "the open goes on";
+        EXPECT_EQ(Bytes(path), atPath);
+        EXPECT_EQ(Bytes(path + "-journal"), journal);
+        // The next case starts the program anew.
+        window.reset();
+        if (core::gFileOpen())
+            core::CloseDatafile();
+        window = std::make_unique<shell::frm0_Tolmar>();
+        window->resize(1000, 740);
+        window->show();
+    }
 }
 
 // A name whose journal would pass the folder's longest is refused from the command line before

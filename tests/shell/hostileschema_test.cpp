@@ -7,6 +7,7 @@
 #include "platform/dao/dao.h"
 #include "shell/frm01start.h"
 #include "support/fixturefiles.h"
+#include "support/headershapes.h"
 #include "support/jetfixtures.h"
 
 #include <QDir>
@@ -224,6 +225,32 @@ TEST_F(HostileSchema, EachIsRefusedUntouchedByEveryWayIn)
             ASSERT_EQ(prompter.messages().size(), 1);
             EXPECT_EQ(prompter.messages()[0].text, Refusal(c.found, path));
             EXPECT_EQ(FileBytes(path), before);
+            renewWindow();
+        }
+    }
+}
+
+// A file another writer left with a header of its own (a page count not kept, or not vouched for,
+// a page past the count, an older engine's version field) is refused as it is by every way in,
+// nothing written into it on the way.
+TEST_F(HostileSchema, AHeaderAnotherWriterLeftIsLeftAsItIsByEveryWayIn)
+{
+    const std::vector<Way> ways = waysIn();
+    const HostileCase& hostile = kHostile[0];
+    for (const auto& shape : testsupport::kHeaderShapes) {
+        SCOPED_TRACE(shape.name);
+        const QString path = CopyTemplate(dir, QStringLiteral("Hostile.tlm"));
+        Apply(path, hostile.change);
+        ASSERT_TRUE(testsupport::GiveHeaderShape(path, shape.shape));
+        const QByteArray before = FileBytes(path);
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.name);
+            prompter.clear();
+            way.open(path);
+            expectStartPage();
+            ASSERT_EQ(prompter.messages().size(), 1);
+            EXPECT_EQ(FileBytes(path), before);
+            EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
             renewWindow();
         }
     }

@@ -248,6 +248,30 @@ private:
     QList<CutState> mCuts;
 };
 
+// Another program's save of the file at path, its statements run by the engine itself, cut short
+// before its last write to the file: the file and the journal that rolls it back, left in place.
+// False when the save wrote nothing to cut.
+inline bool LeaveCutShort(const QString& path, const char* sql)
+{
+    QList<CutState> cuts;
+    {
+        SaveCutter cutter;
+        sqlite3* db = nullptr;
+        const bool opened = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK;
+        cutter.Start();
+        const bool ran = opened && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        cutter.Stop();
+        sqlite3_close(db);
+        if (!ran)
+            return false;
+        cuts = cutter.cuts();
+    }
+    if (cuts.isEmpty())
+        return false;
+    cuts.last().LeaveAt(path);
+    return true;
+}
+
 } // namespace testsupport
 
 namespace testsupport {

@@ -8,6 +8,7 @@
 #include "core/u14properties.h"
 #include "platform/dao/dao.h"
 #include "platform/ui/scriptedprompter.h"
+#include "support/headershapes.h"
 #include "upgrade/upgrader.h"
 
 #ifdef TOLMAR_HAVE_MODEL
@@ -125,6 +126,29 @@ TEST_F(OpeningOldFiles, CancelLeavesTheFileAsItWas)
         EXPECT_EQ(question.defaultButton, ui::Answer::Cancel);
         EXPECT_FALSE(core::gFileOpen());
         EXPECT_EQ(FileBytes(path), before);
+    }
+}
+
+// A file of an earlier version as other writers leave its header: Cancel leaves it as it was, the
+// open having written nothing into it before the question.
+TEST_F(OpeningOldFiles, CancelLeavesAFileAsItWasWhateverWroteItsHeader)
+{
+    for (const Format& format : kFormats) {
+        SCOPED_TRACE(format.id);
+        for (const auto& shape : testsupport::kHeaderShapes) {
+            if (!shape.sound)
+                continue;
+            SCOPED_TRACE(shape.name);
+            const QString path = WriteOldFile(dir.path(), QString::fromLatin1(format.id));
+            ASSERT_TRUE(testsupport::GiveHeaderShape(path, shape.shape));
+            const QByteArray before = FileBytes(path);
+            prompter.clear();
+            prompter.answer(ui::Answer::Cancel);
+            EXPECT_EQ(OpenByDialog(path), core::OpenResult::Failed);
+            EXPECT_EQ(prompter.messages().size(), 1);
+            EXPECT_FALSE(core::gFileOpen());
+            EXPECT_EQ(FileBytes(path), before);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/dao/dao.h"
 #include "filedigest.h"
 #include "support/fulldisk.h"
+#include "support/headershapes.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,6 +122,43 @@ TEST_F(DaoTest, BadFilesAreRefusedAndLeftAsTheyWere)
     }
 }
 
+// A header as other writers leave it, which the engine sets right at its first write to the file:
+// an open that takes the file holds it alone from the start, and one that refuses it leaves it as
+// it was, writing nothing either way.
+TEST_F(DaoTest, AnOpenWritesNothingIntoAHeaderAnotherWriterLeft)
+{
+    const QString shaped = dir.filePath("shaped.tlm");
+    for (const auto& shape : testsupport::kHeaderShapes) {
+        SCOPED_TRACE(shape.name);
+        for (const bool trigger : {false, true}) {
+            SCOPED_TRACE(trigger ? "refused for a trigger" : "as the program writes it");
+            QFile::remove(shaped);
+            ASSERT_TRUE(QFile::copy(path, shaped));
+            if (trigger) {
+                ASSERT_TRUE(WriteRaw(shaped, "CREATE TRIGGER Kept AFTER DELETE ON Items BEGIN SELECT 1; END;"));
+            }
+            ASSERT_TRUE(testsupport::GiveHeaderShape(shaped, shape.shape));
+            const QByteArray before = daotest::Digest(shaped);
+            const bool opens = shape.sound && !trigger;
+            try {
+                auto db = Database::Open(shaped);
+                EXPECT_TRUE(opens) << "opened";
+                EXPECT_EQ(db->OpenRecordset("SELECT count(*) FROM Items")->Field(0).toInt(), 3);
+                sqlite3* another = nullptr;
+                ASSERT_EQ(sqlite3_open(shaped.toUtf8().constData(), &another), SQLITE_OK);
+                EXPECT_EQ(sqlite3_exec(another, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_BUSY)
+                    << "another program reads the file while the open holds it";
+                sqlite3_close(another);
+                db->Close();
+            } catch (const Error& e) {
+                EXPECT_FALSE(opens) << e.what();
+            }
+            EXPECT_EQ(daotest::Digest(shaped), before);
+            EXPECT_FALSE(QFile::exists(shaped + "-journal"));
+        }
+    }
+}
+
 // A file another program put in write-ahead mode, part of its last changes still in the log
 // beside it, is refused with both left as they were, and the way back named; done as named, the
 // file opens with every change, the log's too.
@@ -154,6 +192,43 @@ TEST_F(DaoTest, AFileInWriteAheadModeIsRefusedUntouchedNamingTheWayBack)
     ASSERT_TRUE(WriteRaw(path, "PRAGMA journal_mode = DELETE;"));
     auto db = open();
     EXPECT_EQ(db->OpenRecordset("SELECT ItemName FROM Items WHERE ItemKey = 40")->Field(0).toString(), "n40");
+}
+
+// A log beside a file whose header names a rollback journal (the file turned back by a tool that
+// left its log, or a copy put back beside the log of a later one): the engine takes the log in all
+// the same, and writes it into the file once the open ends. Refused as a file in write-ahead mode
+// is, both left as they are.
+TEST_F(DaoTest, ALogBesideAFileOfAnotherModeIsRefusedUntouched)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode = WAL; INSERT INTO Items VALUES (40, 1, 4, 'n40', NULL);", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(18));
+        ASSERT_EQ(file.write("\x01\x01", 2), 2);
+    }
+    const QString log = path + QStringLiteral("-wal");
+    ASSERT_GT(QFileInfo(log).size(), 0);
+    const QByteArray before = daotest::Digest(path);
+    const QByteArray logBefore = daotest::Digest(log);
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read only" : "to be written");
+        try {
+            Database::Open(path, {.exclusive = !readOnly, .readOnly = readOnly});
+            ADD_FAILURE() << "opened";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.kind(), Error::Kind::Foreign);
+            EXPECT_TRUE(e.message().startsWith("It is kept in write-ahead mode (journal_mode=WAL)")) << e.what();
+        }
+        EXPECT_EQ(daotest::Digest(path), before);
+        EXPECT_EQ(daotest::Digest(log), logBefore);
+    }
 }
 
 // Damage that only reading every index against its table finds. The whole check refuses it,

@@ -4,6 +4,7 @@
 
 #include "platform/dao/dao.h"
 #include "filedigest.h"
+#include "support/cutsave.h"
 #include "support/filechange.h"
 #include "support/forkchild.h"
 #include "support/rowsdigest.h"
@@ -11,7 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +112,71 @@ TEST_F(ChangedFileTest, NothingIsWrittenIntoAChangedFileAndItsCopyIsWhatTheOpenH
         db->Close();
         EXPECT_EQ(BytesAt(path), atPath) << "closing wrote into it";
         EXPECT_EQ(BytesAt(moved), atMoved) << "closing wrote into it";
+    }
+}
+
+// Every file in the folder but the copies made, a line each, with a hash of what it holds (a link
+// read through).
+std::string FolderAsItIs(const QTemporaryDir& dir)
+{
+    std::string files;
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name))
+        if (!name.startsWith("Copy"))
+            files += (name + ": " + BytesAt(dir.filePath(name)).toHex().left(16) + "\n").toStdString();
+    return files;
+}
+
+// What another program leaves at the open file's name: another analysis, with the journal of a
+// save of it cut short or without, a file cut short or a link in its place, or nothing. Once the
+// file there is not the one the open holds, nothing the open does from then on, to its end, reads
+// or writes what stands at the name, the journal beside it included, nor anything else of the
+// other program's.
+TEST_F(ChangedFileTest, WhatAnotherProgramLeavesAtTheNameIsNeverTouched)
+{
+    const QString journal = path + "-journal";
+    const QString otherJournal = other + "-journal";
+    const auto rename = [](const QString& from, const QString& to) {
+        return std::rename(QFile::encodeName(from), QFile::encodeName(to)) == 0;
+    };
+    const auto copy = [](const QString& from, const QString& to) { return QProcess::execute("cp", {from, to}) == 0; };
+    const struct {
+        const char* name;
+        std::function<bool()> leave;
+    } cases[] = {
+        {"moved over with its journal", [&] { return rename(other, path) && rename(otherJournal, journal); }},
+        {"moved over without it", [&] { return rename(other, path); }},
+        {"copied over with its journal", [&] { return copy(other, path) && copy(otherJournal, journal); }},
+        {"copied over without it", [&] { return copy(other, path); }},
+        {"cut short", [&] { return QFile::resize(path, 1024); }},
+        {"replaced by a link", [&] { return QFile::remove(path) && QFile::link(other, path); }},
+        {"deleted", [&] { return QFile::remove(path); }},
+        {"renamed away", [&] { return rename(path, moved); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::System))
+            QFile::remove(dir.filePath(name));
+        makeFiles();
+        ASSERT_TRUE(testsupport::LeaveCutShort(other, "UPDATE Items SET ItemName = 'cut short'"));
+        ASSERT_TRUE(JournalLeftBeside(other));
+
+        auto db = Database::Open(path);
+        db->Execute("UPDATE Items SET ItemName = 'edited' WHERE ItemKey = 7");
+        ASSERT_TRUE(c.leave());
+        const std::string left = FolderAsItIs(dir);
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"every row read",
+             [&] { EXPECT_EQ(db->OpenRecordset("SELECT count(*) FROM Items WHERE Body <> ''")->Field(0).toInt(), 120); }},
+            {"a save refused",
+             [&] { EXPECT_THROW(db->Execute("UPDATE Items SET ItemName = 'lost' WHERE ItemKey = 8"), Error); }},
+            {"the file asked for", [&] { EXPECT_THROW(db->CheckUnchanged(), Error); }},
+            {"a copy made", [&] { db->CopyTo(dir.filePath("Copy.tlm")); }},
+            {"the open ended", [&] { db->Close(); }},
+        };
+        for (const auto& [step, run] : steps) {
+            run();
+            EXPECT_EQ(FolderAsItIs(dir), left) << "once " << step;
+        }
     }
 }
 
