@@ -37,6 +37,57 @@ QByteArray FileHeader(sqlite3* db, qint64* size)
 
 } // namespace detail
 
+QString EnginePath(const QString& path)
+{
+    if (path.isEmpty() || sqlite3_initialize() != SQLITE_OK)
+        return {};
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs)
+        return {};
+    // The engine's own resolution, which its open goes by.
+    QByteArray resolved(vfs->mxPathname + 1, '\0');
+    if ((vfs->xFullPathname(vfs, path.toUtf8().constData(), int(resolved.size()), resolved.data()) & 0xff) != SQLITE_OK)
+        return {};
+    return QString::fromUtf8(resolved.constData());
+}
+
+QString NotAFile(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a device");
+}
+
+QByteArray PlainFileStart(const QString& path, qint64 count)
+{
+    // Opened without waiting, which a pipe would do for a writer; a plain file reads as ever.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat st {};
+    QByteArray bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        bytes.resize(count);
+        qint64 got = 0;
+        while (got < count) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(count - got));
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        bytes.truncate(got);
+    }
+    ::close(fd);
+    return bytes;
+}
+
 using namespace detail;
 
 namespace {
@@ -69,7 +120,8 @@ void SyncFolder(const QString& folder)
 
 void Database::Impl::noteFile()
 {
-    const FileId id = IdAt(path);
+    file = QString::fromUtf8(sqlite3_db_filename(db, "main"));
+    const FileId id = IdAt(file);
     device = id.device;
     inode = id.inode;
 }
@@ -90,7 +142,7 @@ void Database::Impl::checkFileLeft()
         int moved = 0;
         if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
             moved = 0;
-        const FileId now = IdAt(path);
+        const FileId now = IdAt(file);
         if (!moved && now.found && now.device == device && now.inode == inode && FileHeader(db) == headerLeft)
             return;
         changedElsewhere = QStringLiteral("The file %1 was changed, replaced, moved or deleted by another program while it "
@@ -125,7 +177,11 @@ void Database::CopyTo(const QString& target)
     if (!d->db)
         throw Error(Error::Kind::Generic, QStringLiteral("The database is closed"));
     sqlite3* db = d->db;
-    const QFileInfo info(target);
+    // A link is followed to the file it names, which the copy takes the place of, as an open
+    // through the link would write that file.
+    const QString resolved = EnginePath(target);
+    const QString placed = resolved.isEmpty() ? target : resolved;
+    const QFileInfo info(placed);
     // Beside the target, so that putting it in place is a rename on the same disk.
     QTemporaryFile part(QDir(info.absolutePath()).filePath(info.fileName() + QStringLiteral(".XXXXXX")));
     if (!part.open())
@@ -174,12 +230,12 @@ void Database::CopyTo(const QString& target)
 
     // The copy can be read and written as the file was.
     const QFile::Permissions permissions =
-        IsFileAt(d->path) ? QFile::permissions(d->path) : QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        IsFileAt(d->file) ? QFile::permissions(d->file) : QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     part.setPermissions(permissions | QFile::ReadOwner | QFile::WriteOwner);
     if (::fsync(part.handle()) != 0)
         throw Error(errno == ENOSPC || errno == EDQUOT ? Error::Kind::DiskFull : Error::Kind::Generic,
                     QStringLiteral("Cannot write '%1' to its disk").arg(partName));
-    if (std::rename(QFile::encodeName(partName).constData(), QFile::encodeName(target).constData()) != 0)
+    if (std::rename(QFile::encodeName(partName).constData(), QFile::encodeName(placed).constData()) != 0)
         throw Error(Error::Kind::Generic, QStringLiteral("Cannot put '%1' in place of '%2'").arg(partName, target));
     part.setAutoRemove(false);
     SyncFolder(info.absolutePath());

@@ -162,4 +162,49 @@ TEST_F(ChangedFileTest, ANameTooLongForTheJournalBesideItIsRefusedBeforeAnything
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
+// A link is taken as the file it names, which the engine opens and keeps its journal beside: that
+// file's name is the one that must leave room for the journal, and the one the user is told of;
+// Save As onto the link writes that file and leaves the link as it was.
+TEST_F(ChangedFileTest, ALinkIsTakenAsTheFileItNames)
+{
+    const qint64 longest = LongestName(file(""));
+    const QString longName = file(NameOfBytes(longest + 1, false));
+    ASSERT_TRUE(QFile::copy(dataFile("Source.tlm"), longName));
+    const QString link = file("Short.tlm");
+    ASSERT_TRUE(QFile::link(longName, link));
+    const QByteArray before = Bytes(longName);
+
+    prompter.file(link);
+    EXPECT_EQ(core::QueryOpenDatafile(), core::OpenResult::Failed);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text.toStdString(),
+              (QString("The file %1 cannot be opened: the name of the file it links to, %2, is too long.\r\n").arg(link, longName) +
+               TooLong(longest) + "\r\nNothing in it has been changed. Rename that file shorter, and open it again.")
+                  .toStdString());
+
+    ASSERT_TRUE(core::OpenDatafile(dataFile("Fire.tlm")));
+    core::Property_Set("OverheadTeam", "Type 2");
+    prompter.clear();
+    prompter.file(link);
+    prompter.answer(ui::Answer::Yes);   // replace the file there
+    EXPECT_EQ(core::SaveAsDatafile(), core::OpenResult::Cancelled);
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages()[1].text.toStdString(),
+              (QString("Unable to save file.\r\nThe name %1 is too long.\r\n").arg(longName) + TooLong(longest)).toStdString());
+    EXPECT_EQ(Bytes(longName), before);
+
+    // A link to a file of a name that fits: the copy takes that file's place, and the link stays.
+    const QString named = dataFile("Named.tlm");
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(named, link));
+    prompter.clear();
+    prompter.file(link);
+    prompter.answer(ui::Answer::Yes);
+    EXPECT_EQ(core::SaveAsDatafile(), core::OpenResult::Open);
+    EXPECT_EQ(core::gDatabase()->Path(), link);
+    core::CloseDatafile();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(SqlValue(named, "SELECT Value FROM Properties WHERE Property = 'OverheadTeam'"), "Type 2");
+}
+
 } // namespace
