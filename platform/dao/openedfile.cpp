@@ -182,8 +182,9 @@ void Database::CopyTo(const QString& target)
     const QString resolved = EnginePath(target);
     const QString placed = resolved.isEmpty() ? target : resolved;
     const QFileInfo info(placed);
-    // Beside the target, so that putting it in place is a rename on the same disk.
-    QTemporaryFile part(QDir(info.absolutePath()).filePath(info.fileName() + QStringLiteral(".XXXXXX")));
+    // Beside the target, so that putting it in place is a rename on the same disk; named short,
+    // so that its own name and its journal's fit the folder wherever the target's name does.
+    QTemporaryFile part(QDir(info.absolutePath()).filePath(QStringLiteral(".tolmar-copy-XXXXXX")));
     if (!part.open())
         throw Error(part.error() == QFileDevice::ResourceError ? Error::Kind::DiskFull : Error::Kind::Generic,
                     QStringLiteral("Cannot write '%1': %2").arg(part.fileName(), part.errorString()));

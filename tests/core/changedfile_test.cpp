@@ -148,7 +148,8 @@ TEST_F(ChangedFileTest, ANameTooLongForTheJournalBesideItIsRefusedBeforeAnything
         }
         EXPECT_EQ(Bytes(tooLong), before);
         EXPECT_FALSE(QFileInfo::exists(absent));
-        EXPECT_EQ(QDir(file("")).entryList({"*.tlm.*"}, QDir::Files), QStringList()) << "no part of a copy";
+        EXPECT_EQ(QDir(file("")).entryList({"*.tlm.*", ".tolmar-copy-*"}, QDir::Files | QDir::Hidden), QStringList())
+            << "no part of a copy";
         QFile::remove(tooLong);
     }
 
@@ -160,6 +161,25 @@ TEST_F(ChangedFileTest, ANameTooLongForTheJournalBesideItIsRefusedBeforeAnything
     EXPECT_EQ(core::QueryOpenDatafile(), core::OpenResult::Open);
     EXPECT_NO_THROW(core::Property_Set("OverheadTeam", "Type 2"));
     EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+// Save As takes every name that the refusal of longer ones says fits: the copy made beside it
+// before it takes the name fits the folder too, with the journal the engine writes beside that.
+TEST_F(ChangedFileTest, SaveAsTakesEveryNameThatFits)
+{
+    const qint64 longest = LongestName(file(""));
+    ASSERT_TRUE(core::OpenDatafile(dataFile("Fire.tlm")));
+    for (const qint64 bytes : {longest - 6, longest - 3, longest}) {
+        SCOPED_TRACE(bytes);
+        const QString name = file(NameOfBytes(bytes, false));
+        prompter.clear();
+        prompter.file(name);
+        EXPECT_EQ(core::SaveAsDatafile(), core::OpenResult::Open);
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+        ASSERT_TRUE(core::gFileOpen());
+        EXPECT_EQ(core::gDatabase()->Path(), name);
+        EXPECT_NO_THROW(core::Property_Set("OverheadTeam", QString::number(bytes)));
+    }
 }
 
 // A link is taken as the file it names, which the engine opens and keeps its journal beside: that
