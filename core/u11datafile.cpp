@@ -705,9 +705,10 @@ OpenResult SaveAsDatafile()
         return OpenResult::Cancelled;
     const QString name = AskSaveAsFileName();
     const QString unable = QStringLiteral("Unable to save file.");
-    if (name.isEmpty() || gDb->IsFileAt(name) || !NameFits(name, unable))
+    if (name.isEmpty() || IsOpenFileAsLeft(name) || !NameFits(name, unable))
         return OpenResult::Cancelled;
-    if (InUseElsewhere(name)) {
+    // The open file itself, written over by another program, is held here and by no other.
+    if (!gDb->IsFileAt(name) && InUseElsewhere(name)) {
         Say({unable, kInUse});
         return OpenResult::Cancelled;
     }
@@ -739,6 +740,19 @@ OpenResult SaveAsDatafile()
 void CloseDatafile()
 {
     Release();
+}
+
+bool IsOpenFileAsLeft(const QString& path)
+{
+    if (!gDb || !gDb->IsFileAt(path) || gDb->FoundChangedElsewhere())
+        return false;
+    try {
+        gDb->CheckUnchanged();
+        return true;
+    } catch (const dao::Error& e) {
+        TraceError(QStringLiteral("The open file: %1").arg(e.message()));
+        return false;
+    }
 }
 
 void SayIfChangedElsewhere()

@@ -73,6 +73,10 @@ OpenResult QueryNewDatafile();
 // that cannot be made, or opened, leaves the file open as it was, after the message (Cancelled).
 OpenResult SaveAsDatafile();
 void CloseDatafile();
+// Whether the file at path, however it is named (links followed), is the open data file as its
+// last save left it: no target for Save As. Once another program has written over it, its name is
+// a target, as once another file, or none, stands there.
+bool IsOpenFileAsLeft(const QString& path);
 // Tells the user, the first time it is found, that the open file is no longer the one the program
 // opened and last wrote (another program changed, replaced, moved or deleted it), so that nothing
 // more is written into it, and that File, Save As keeps the analysis on screen.

@@ -258,6 +258,9 @@ struct Database::Impl {
     quint64 inode = 0;
     bool watched = false;
     QByteArray headerLeft;
+    qint64 sizeLeft = -1;
+    // Whether the file holds the header, and has the length, the open or its last save left it with.
+    bool fileAsLeft() const;
     QString changedElsewhere;   // what the user is told, once the check has failed
     void noteFile();
     void noteFileLeft();

@@ -128,7 +128,14 @@ void Database::Impl::noteFile()
 
 void Database::Impl::noteFileLeft()
 {
-    headerLeft = FileHeader(db);
+    headerLeft = FileHeader(db, &sizeLeft);
+}
+
+bool Database::Impl::fileAsLeft() const
+{
+    // A file cut short, or grown, past pages the header still counts is written over too.
+    qint64 size = -1;
+    return FileHeader(db, &size) == headerLeft && size == sizeLeft;
 }
 
 void Database::Impl::checkFileLeft()
@@ -143,7 +150,7 @@ void Database::Impl::checkFileLeft()
         if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
             moved = 0;
         const FileId now = IdAt(file);
-        if (!moved && now.found && now.device == device && now.inode == inode && FileHeader(db) == headerLeft)
+        if (!moved && now.found && now.device == device && now.inode == inode && fileAsLeft())
             return;
         changedElsewhere = QStringLiteral("The file %1 was changed, replaced, moved or deleted by another program while it "
                                           "was open here, so nothing more will be written into it. To keep the analysis "
@@ -207,7 +214,7 @@ void Database::CopyTo(const QString& target)
     const QString failure = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(st);
     sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 0);
-    const bool asLeft = !d->watched || FileHeader(db) == d->headerLeft;
+    const bool asLeft = !d->watched || d->fileAsLeft();
     if (misses > 0 && !asLeft)
         throw Error(Error::Kind::ChangedElsewhere,
                     QStringLiteral("The analysis on screen cannot be saved whole: another program wrote over the file %1 "

@@ -11,6 +11,7 @@
 
 #include <QDir>
 
+#include <functional>
 #include <unistd.h>
 
 using namespace coretest;
@@ -78,6 +79,55 @@ TEST_F(ChangedFileTest, SaveAsKeepsTheAnalysisTheProgramHoldsAndWritesNothingInt
                       .toUtf8()
                       .constData());
         EXPECT_EQ(testsupport::DigestOf(copy), held);
+    }
+}
+
+// Once another program has written over the open file in place (a backup copied over it, or the
+// file cut short), its name is a target for Save As, as once another file, or none, stands there:
+// the analysis the program holds is written there, and opens under that name.
+TEST_F(ChangedFileTest, SaveAsOntoTheOpenFilesOwnNameWritesTheAnalysisOnceAnotherProgramWroteOverIt)
+{
+    const struct {
+        const char* name;
+        std::function<bool(const QString& path, const QString& other)> change;
+    } cases[] = {
+        {"copied over in place",
+         [](const QString& path, const QString& other) {
+             return testsupport::ChangeFile(testsupport::FileChange::CopiedOverInPlace, path, other, {});
+         }},
+        {"cut short",
+         [](const QString& path, const QString&) {
+             return ::truncate(QFile::encodeName(path).constData(), QFileInfo(path).size() / 2) == 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dataFile("Fire.tlm");
+        ASSERT_TRUE(core::OpenDatafile(path));
+        ASSERT_TRUE(core::RecordFileName(path));
+        QByteArray held;
+        // Twice in a row: the copy, open under the name, is the open file the next time.
+        for (const QString edit : {"Type 2", "Type 3"}) {
+            SCOPED_TRACE(edit.toStdString());
+            core::Property_Set("OverheadTeam", edit);   // the file takes edits
+            held = testsupport::Digest(core::gDatabase()->handle());
+            const QString other = dataFile("Other.tlm");
+            Sql(other, "UPDATE Properties SET Value = 'Yes' WHERE Property = 'UseNVCGains'; DELETE FROM Items WHERE ItemKey > 100;");
+            ASSERT_TRUE(c.change(path, other));
+
+            prompter.clear();
+            prompter.file(path);
+            prompter.answer(ui::Answer::Yes);   // another file stands there: it is replaced
+            EXPECT_EQ(core::SaveAsDatafile(), core::OpenResult::Open);
+            ASSERT_EQ(prompter.messages().size(), 1);
+            EXPECT_EQ(prompter.messages()[0].text, "The file already exists.  Do you want to overwrite it?");
+            ASSERT_TRUE(core::gFileOpen());
+            EXPECT_EQ(core::gDatabase()->Path(), path);
+            EXPECT_EQ(core::Property_Get("OverheadTeam"), edit);
+        }
+        core::CloseDatafile();
+        EXPECT_EQ(testsupport::DigestOf(path), held);
+        EXPECT_EQ(QDir(file("")).entryList({"*.tlm*", ".*"}, QDir::Files | QDir::Hidden), QStringList({"Fire.tlm", "Other.tlm"}));
     }
 }
 
