@@ -126,12 +126,13 @@ std::vector<std::pair<qint64, qint64>> DataRuns(int fd, qint64 size)
 // it cannot be read, or when asked to stop.
 std::optional<SourceStamp> StampOf(const QString& path, std::stop_token stop, bool wholeToo = false)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // A named pipe is not waited on for a writer: only a plain file is read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     const auto closing = qScopeGuard([fd] { ::close(fd); });
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     SourceStamp stamp;
     stamp.size = st.st_size;
@@ -394,7 +395,7 @@ bool MadeFrom(const QString& copy, const CopyRecord& record, const QString& jetP
 // why (as the open of the copy found it), and what to do.
 void SayCutShort(const QString& jetName, const QString& copy, dao::Error::Kind why)
 {
-    const QString journal = QFileInfo(copy).fileName() + QStringLiteral("-journal");
+    const QString journal = JournalShown(copy);
     QStringList lines{QStringLiteral("%1 was converted before to:").arg(jetName), Native(copy)};
     switch (why) {
     case dao::Error::Kind::ForeignJournal:
@@ -412,6 +413,20 @@ void SayCutShort(const QString& jetName, const QString& copy, dao::Error::Kind w
               << QStringLiteral("Keep the two files together, as they are: without \"%1\", that file would open with "
                                 "that save written only in part.")
                      .arg(journal);
+        break;
+    case dao::Error::Kind::UnreadableJournal:
+        if (const QString found = dao::NotAFile(dao::JournalOf(copy)); !found.isEmpty())
+            lines << QStringLiteral("Beside it, at the name \"%1\" that the journal of its saves takes, stands %2.")
+                         .arg(journal, found)
+                  << QStringLiteral("Nothing in it has been changed. Rename that %1 or move it elsewhere, and open %2 again.")
+                         .arg(found.section(QLatin1Char(' '), 1), jetName);
+        else
+            lines << QStringLiteral("A save to that file was cut short, and the file \"%1\" beside it, which holds what that "
+                                    "save replaced, %2.")
+                         .arg(journal, JournalUnreadable(copy))
+                  << QStringLiteral("Nothing in either file has been changed.")
+                  << QStringLiteral("Keep the two files together, as they are, and open %1 again once \"%2\" can be read.")
+                         .arg(jetName, journal);
         break;
     case dao::Error::Kind::DiskFull:
         lines << QStringLiteral("A save to that file was cut short, and the disk it is on is too full to take that save back.")

@@ -241,7 +241,7 @@ void SayOpenError(const dao::Error& e, const QString& path)
         Say({QStringLiteral("The file %1 is read-only.").arg(path), kStoredAsYouWork});
         break;
     case dao::Error::Kind::ForeignJournal: {
-        const QString journal = QFileInfo(path).fileName() + QStringLiteral("-journal");
+        const QString journal = JournalShown(path);
         Say({QStringLiteral("The file %1 cannot be opened: the file \"%2\" beside it, left by a save that was cut "
                             "short, does not fit it.")
                  .arg(path, journal),
@@ -252,7 +252,7 @@ void SayOpenError(const dao::Error& e, const QString& path)
         break;
     }
     case dao::Error::Kind::DamagedJournal: {
-        const QString journal = QFileInfo(path).fileName() + QStringLiteral("-journal");
+        const QString journal = JournalShown(path);
         Say({QStringLiteral("The file %1 cannot be opened: a save to it was cut short, and the file \"%2\" beside it, "
                             "which holds what that save replaced, is damaged or incomplete.")
                  .arg(path, journal),
@@ -260,6 +260,25 @@ void SayOpenError(const dao::Error& e, const QString& path)
              QStringLiteral("Keep the two files together, as they are: without \"%1\", the file would open with that "
                             "save written only in part.")
                  .arg(journal)});
+        break;
+    }
+    case dao::Error::Kind::UnreadableJournal: {
+        const QString journal = JournalShown(path);
+        if (const QString found = dao::NotAFile(dao::JournalOf(path)); !found.isEmpty())
+            Say({QStringLiteral("The file %1 cannot be opened: beside it, at the name \"%2\" that the journal of its saves "
+                                "takes, stands %3.")
+                     .arg(path, journal, found),
+                 QStringLiteral("Nothing in it has been changed."),
+                 QStringLiteral("Rename that %1 or move it elsewhere, and open the file again.")
+                     .arg(found.section(QLatin1Char(' '), 1))});
+        else
+            Say({QStringLiteral("The file %1 cannot be opened: the file \"%2\" beside it, left by a save that was cut "
+                                "short, %3.")
+                     .arg(path, journal, JournalUnreadable(path)),
+                 QStringLiteral("Nothing in either file has been changed."),
+                 QStringLiteral("Keep the two files together, as they are, and open the file once \"%1\" can be read: "
+                                "without it, the file could open with that save written only in part.")
+                     .arg(journal)});
         break;
     }
     default:
@@ -317,15 +336,35 @@ QString Absolute(const QString& path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-// While a data file is open, the engine keeps the journal of its saves beside it, named as the
-// file with "-journal" added, which its folder must take. The longest the name the user knows
-// the file by (shown) may be, in bytes, for the file at path to have its journal; -1 when it fits.
-qint64 LongestNameFor(const QString& path, const QString& shown)
+// The file the engine opens for path: a link followed to the file it names.
+QString EngineFile(const QString& path)
 {
-    const long most = ::pathconf(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), _PC_NAME_MAX);
+    const QString resolved = dao::EnginePath(path);
+    return resolved.isEmpty() ? path : resolved;
+}
+
+// While a data file is open, the engine keeps the journal of its saves beside it, named as the
+// file with "-journal" added, which its folder must take. A name too long for that, as the user is
+// told of it (shown: the name the user knows the file at path by), and the longest it may be in
+// bytes; none (longest -1) when it fits.
+struct TooLongName {
+    QString name;
+    qint64 longest = -1;
+};
+
+TooLongName NameTooLong(const QString& path, const QString& shown)
+{
+    // The journal goes beside the file a link names, in that file's folder.
+    const QFileInfo file(EngineFile(path));
+    const long most = ::pathconf(QFile::encodeName(file.absolutePath()).constData(), _PC_NAME_MAX);
     const qint64 longest = (most > 0 ? most : 255) - qint64(std::strlen("-journal"));
-    const qint64 over = QFile::encodeName(QFileInfo(path).fileName()).size() - longest;
-    return over > 0 ? std::max<qint64>(1, QFile::encodeName(QFileInfo(shown).fileName()).size() - over) : -1;
+    const qint64 over = QFile::encodeName(file.fileName()).size() - longest;
+    if (over <= 0)
+        return {};
+    // A link of another name: the name to make shorter is the one of the file it names.
+    if (file.fileName() != QFileInfo(path).fileName())
+        return {Absolute(file.filePath()), longest};
+    return {shown, std::max<qint64>(1, QFile::encodeName(QFileInfo(shown).fileName()).size() - over)};
 }
 
 // Why a name is too long for a data file, and how long it may be.
@@ -341,10 +380,10 @@ QStringList SayWhyTooLong(qint64 longest)
 // A file whose name passes longest cannot be made: the user is told.
 bool NameFits(const QString& path, const QString& unable)
 {
-    const qint64 longest = LongestNameFor(path, path);
-    if (longest < 0)
+    const TooLongName tooLong = NameTooLong(path, path);
+    if (tooLong.longest < 0)
         return true;
-    Say(QStringList{unable, QStringLiteral("The name %1 is too long.").arg(path)} + SayWhyTooLong(longest));
+    Say(QStringList{unable, QStringLiteral("The name %1 is too long.").arg(tooLong.name)} + SayWhyTooLong(tooLong.longest));
     return false;
 }
 
@@ -376,7 +415,8 @@ void TakeBack(HeldFile& held)
 
 bool PermittedToRead(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // A named pipe is not waited on for a writer.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
         return true;
@@ -384,10 +424,30 @@ bool PermittedToRead(const QString& path)
     return errno != EACCES && errno != EPERM;
 }
 
+QString JournalShown(const QString& path)
+{
+    const QFileInfo journal(dao::JournalOf(path));
+    // Beside the name as given: in its folder, however that folder was reached.
+    if (journal.absolutePath() == QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath())
+        return journal.fileName();
+    return QDir::toNativeSeparators(journal.absoluteFilePath());
+}
+
+QString JournalUnreadable(const QString& path)
+{
+    return PermittedToRead(dao::JournalOf(path)) ? QStringLiteral("cannot be read")
+                                                 : QStringLiteral("cannot be read: you do not have permission to read it");
+}
+
 void SayDiskFull(const QString& path)
 {
     Say({QStringLiteral("The file %1 cannot be opened: the disk it is on is full.").arg(path),
          QStringLiteral("Nothing in it has been changed. Free some space on that disk, and open it again.")});
+}
+
+void SayNotAFile(const QString& path, const QString& found)
+{
+    Say({QStringLiteral("%1 is %2, not a file.").arg(path, found), QStringLiteral("It cannot be opened.")});
 }
 
 void SayNoPermissionToRead(const QString& path)
@@ -431,19 +491,26 @@ bool Open(const QString& path, bool wholeCheckLater, const OpenedFor& shownAs)
             SayOpenError(e, shownAs.path);
     };
 
-    // Checked first so that nothing is created, locked or written for these.
-    const QFileInfo info(path);
+    // Checked first so that nothing is created, locked or written for these: on the file the
+    // engine opens, a link followed, while the user is told of the name they chose.
+    const QString file = EngineFile(path);
+    const QFileInfo info(file);
     if (path.isEmpty() || !info.exists()) {
         Say({QStringLiteral("The file %1 cannot be found.").arg(shownAs.path), QStringLiteral("It cannot be opened.")});
         return false;
     }
+    // Nothing but a plain file is read: a named pipe would keep the open waiting for a writer.
+    if (const QString found = dao::NotAFile(file); !found.isEmpty()) {
+        SayNotAFile(shownAs.path, found);
+        return false;
+    }
     // Told as it is: a file that may not be read would otherwise pass for a read-only one, or
     // for no data file at all.
-    if (info.isFile() && !PermittedToRead(path)) {
+    if (!PermittedToRead(file)) {
         SayNoPermissionToRead(shownAs.path);
         return false;
     }
-    if (!info.isFile() || !LooksLikeDatabase(path)) {
+    if (!LooksLikeDatabase(file)) {
         SayNotTolmarFile();
         return false;
     }
@@ -451,10 +518,15 @@ bool Open(const QString& path, bool wholeCheckLater, const OpenedFor& shownAs)
         sayOpenError(dao::Error(dao::Error::Kind::ReadOnly, path));
         return false;
     }
-    if (const qint64 longest = LongestNameFor(path, shownAs.path); longest >= 0) {
-        Say(QStringList{QStringLiteral("The file %1 cannot be opened: its name is too long.").arg(shownAs.path)} +
-            SayWhyTooLong(longest) +
-            QStringList{QStringLiteral("Nothing in it has been changed. Rename it shorter, and open it again.")});
+    if (const TooLongName tooLong = NameTooLong(path, shownAs.path); tooLong.longest >= 0) {
+        const bool linked = tooLong.name != shownAs.path;
+        Say(QStringList{linked ? QStringLiteral("The file %1 cannot be opened: the name of the file it links to, %2, is too "
+                                                "long.")
+                                     .arg(shownAs.path, tooLong.name)
+                               : QStringLiteral("The file %1 cannot be opened: its name is too long.").arg(shownAs.path)} +
+            SayWhyTooLong(tooLong.longest) +
+            QStringList{linked ? QStringLiteral("Nothing in it has been changed. Rename that file shorter, and open it again.")
+                               : QStringLiteral("Nothing in it has been changed. Rename it shorter, and open it again.")});
         return false;
     }
     // The engine writes its journal beside the file; without it the first change would fail.
@@ -524,7 +596,7 @@ bool OpenDatafile(const QString& path, const OpenedFor& shownAs)
 
 void RollBackCutSave(const QString& path)
 {
-    if (!QFileInfo::exists(path + QStringLiteral("-journal")))
+    if (!QFileInfo::exists(dao::JournalOf(path)))
         return;
     // Reading every page is left to the open that follows, if any.
     dao::Database::Open(path, DatafileOptions(false))->Close();
@@ -604,11 +676,17 @@ OpenResult QueryNewDatafile()
     if (gDb)
         CloseDatafile();
     const QString templatePath = JoinPath(AppPath(), QStringLiteral("TLM.new"));
+    if (const QString found = dao::NotAFile(templatePath); !found.isEmpty()) {
+        Say({QStringLiteral("Unable to create new file."),
+             QStringLiteral("TLM.new, in the program's folder, is %1, not a file.").arg(found),
+             QStringLiteral("Install Tolmar Advanced again.")});
+        return OpenResult::Failed;
+    }
     if (!QFileInfo(templatePath).isFile()) {
         Say({QStringLiteral("Unable to create new file."), QStringLiteral("Source file TLM.new is missing.")});
         return OpenResult::Failed;
     }
-    if (!CopyDataFile(templatePath, name)) {
+    if (!CopyDataFile(templatePath, EngineFile(name))) {
         Say({QStringLiteral("Unable to create new file.")});
         return OpenResult::Failed;
     }
@@ -627,9 +705,10 @@ OpenResult SaveAsDatafile()
         return OpenResult::Cancelled;
     const QString name = AskSaveAsFileName();
     const QString unable = QStringLiteral("Unable to save file.");
-    if (name.isEmpty() || gDb->IsFileAt(name) || !NameFits(name, unable))
+    if (name.isEmpty() || IsOpenFileAsLeft(name) || !NameFits(name, unable))
         return OpenResult::Cancelled;
-    if (InUseElsewhere(name)) {
+    // The open file itself, written over by another program, is held here and by no other.
+    if (!gDb->IsFileAt(name) && InUseElsewhere(name)) {
         Say({unable, kInUse});
         return OpenResult::Cancelled;
     }
@@ -661,6 +740,19 @@ OpenResult SaveAsDatafile()
 void CloseDatafile()
 {
     Release();
+}
+
+bool IsOpenFileAsLeft(const QString& path)
+{
+    if (!gDb || !gDb->IsFileAt(path) || gDb->FoundChangedElsewhere())
+        return false;
+    try {
+        gDb->CheckUnchanged();
+        return true;
+    } catch (const dao::Error& e) {
+        TraceError(QStringLiteral("The open file: %1").arg(e.message()));
+        return false;
+    }
 }
 
 void SayIfChangedElsewhere()

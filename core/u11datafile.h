@@ -73,6 +73,10 @@ OpenResult QueryNewDatafile();
 // that cannot be made, or opened, leaves the file open as it was, after the message (Cancelled).
 OpenResult SaveAsDatafile();
 void CloseDatafile();
+// Whether the file at path, however it is named (links followed), is the open data file as its
+// last save left it: no target for Save As. Once another program has written over it, its name is
+// a target, as once another file, or none, stands there.
+bool IsOpenFileAsLeft(const QString& path);
 // Tells the user, the first time it is found, that the open file is no longer the one the program
 // opened and last wrote (another program changed, replaced, moved or deleted it), so that nothing
 // more is written into it, and that File, Save As keeps the analysis on screen.
@@ -80,10 +84,18 @@ void SayIfChangedElsewhere();
 
 // Whether the file may be opened for reading: false only when permission is refused.
 bool PermittedToRead(const QString& path);
-// The messages for a file that cannot be opened because its disk is full, or because the user
-// may not read it; path as the user chose it.
+// The messages for a file that cannot be opened because its disk is full, because the user may
+// not read it, or because it is no file (found: what dao::NotAFile found); path as the user chose it.
 void SayDiskFull(const QString& path);
 void SayNoPermissionToRead(const QString& path);
+void SayNotAFile(const QString& path, const QString& found);
+// The journal of the data file at path (dao::JournalOf) as the user is told of it: its name alone
+// where it lies in the folder of path as given, its full path where path is a link to a file
+// elsewhere.
+QString JournalShown(const QString& path);
+// Why the journal of the data file at path, a plain file, cannot be read, for the user: "cannot
+// be read", with the cause where it is a permission.
+QString JournalUnreadable(const QString& path);
 
 // File name of the open file without its folder, from "FullFileName".
 QString GetDatafileTitle();

@@ -88,8 +88,8 @@ QString AskSaveAsFileName()
     if (name.isEmpty())
         return {};
     // The open file itself, however the name was spelled, is never a target; its name is, once
-    // another program has put another file there, or none.
-    if (gDatabase() ? gDatabase()->IsFileAt(name) : SameFile(name, Property_Get(QStringLiteral("FullFileName"))))
+    // another program has written over it, or put another file there, or none.
+    if (gDatabase() ? IsOpenFileAsLeft(name) : SameFile(name, Property_Get(QStringLiteral("FullFileName"))))
         return {};
     if (!MayReplace(name, QStringLiteral("Delete")))
         return {};

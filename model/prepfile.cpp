@@ -84,6 +84,12 @@ std::unique_ptr<PrepFile> PrepFile::Open(const QString& path)
     core::TraceStart(QStringLiteral("frm12Import.OpenFCDFile"));
     std::unique_ptr<PrepFile> prep(new PrepFile);
     prep->mPath = path;
+    // Nothing but a plain file is read: a named pipe would keep the import waiting for a writer.
+    if (const QString found = dao::NotAFile(path); !found.isEmpty()) {
+        core::SayNotAFile(path, found);
+        core::TraceFinished(QStringLiteral("Unsuccesful OpenFCDFile ") + path);
+        return nullptr;
+    }
     if (!core::PermittedToRead(path)) {
         core::SayNoPermissionToRead(path);
         core::TraceFinished(QStringLiteral("Unsuccesful OpenFCDFile ") + path);

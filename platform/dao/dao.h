@@ -50,7 +50,11 @@ public:
         // The file at the open's path is no longer the file the open read and last wrote: another
         // program wrote over it, or replaced, moved or deleted it. Nothing more is written into
         // it. The message is a sentence fit to show the user.
-        ChangedElsewhere
+        ChangedElsewhere,
+        // What stands beside the file at its journal's name cannot be read as a journal: a folder,
+        // a named pipe, a socket or a device, or a file the user may not read. The engine would
+        // not open the file past it either; neither was changed. It names the journal.
+        UnreadableJournal
     };
     Error(Kind kind, const QString& message);
     Kind kind() const { return mKind; }
@@ -154,7 +158,9 @@ public:
     // before it is Kind::Locked: two opens at the same moment each hold it while they begin.
     // A journal beside the file is rolled back only when it is whole as the engine reads it, nothing
     // in it shows it another file's, and it rolls back into a sound file on a private copy; otherwise
-    // both stay as they are (Kind::ForeignJournal, Kind::DamagedJournal).
+    // both stay as they are (Kind::ForeignJournal, Kind::DamagedJournal, Kind::UnreadableJournal).
+    // A link is followed to the file it names, as the engine follows it: that file is the one
+    // checked, held and written, and its journal the one beside it; Path() stays the name given.
     // The check reads the schema, so a text file or a truncated database fails here, not later.
     // No statement stored in the file ever runs: triggers and views are switched off. A file whose
     // schema holds what the rule of schemarules.cpp does not allow (what runs or what the engine
@@ -334,8 +340,25 @@ private:
 };
 
 // Whether a journal lies beside the file at path that the engine would take for one to roll
-// back: one that holds anything at its start (a save writes its header's first bytes last).
+// back: one that holds anything at its start (a save writes its header's first bytes last), or
+// what stands at its name and cannot be read (the engine takes that for one too).
 bool JournalLeftBeside(const QString& path);
+// The journal of the file at path: its name beside the file the engine opens for path.
+QString JournalOf(const QString& path);
+
+// The name the engine opens the file at path by: its full path with every link followed (a link
+// to a link, a relative link, a link among its folders), as the engine resolves it. The engine
+// keeps the file's journal beside that name, not beside a link to it. "" where it cannot be
+// resolved (links in a loop).
+QString EnginePath(const QString& path);
+// What stands at path, links followed, where it is no plain file: "a folder", "a named pipe",
+// "a socket" or "a device"; "" for a plain file, and where nothing does. A named pipe opened to
+// be read waits for a writer, and a device may never end: nothing is read by name before it is
+// known to be a plain file.
+QString NotAFile(const QString& path);
+// The first count bytes of the plain file at path, fewer where it is shorter; none where it cannot
+// be read or is no plain file, found without waiting on it.
+QByteArray PlainFileStart(const QString& path, qint64 count);
 
 // Jet type <-> declared SQLite type.
 QString DeclaredType(FieldType type, int size = 0);

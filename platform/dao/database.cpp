@@ -443,16 +443,20 @@ std::unique_ptr<Database> Database::Open(const QString& path, OpenOptions option
     }
 }
 
-std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOptions& options, bool trial)
+std::unique_ptr<Database> Database::OpenFile(const QString& named, const OpenOptions& options, bool trial)
 {
+    // The engine opens the file a link names, and keeps its journal beside that file: the file is
+    // checked, and its journal judged, where the engine will find them.
+    const QString path = EnginePath(named);
     const QFileInfo info(path);
+    if (const QString found = NotAFile(path); !found.isEmpty())
+        throw Error(Error::Kind::NotFound, QStringLiteral("'%1' is %2, not a file").arg(named, found));
     if (path.isEmpty() || !info.exists() || !info.isFile())
-        throw Error(Error::Kind::NotFound, QStringLiteral("The file '%1' does not exist").arg(path));
+        throw Error(Error::Kind::NotFound, QStringLiteral("The file '%1' does not exist").arg(named));
     {
         // SQLite takes an empty file for an empty database and would write a header into it;
         // only a file that already is a database is opened.
-        QFile probe(path);
-        const QByteArray head = probe.open(QIODevice::ReadOnly) ? probe.read(20) : QByteArray();
+        const QByteArray head = PlainFileStart(path, 20);
         if (head.size() < 20 || !head.startsWith(QByteArray("SQLite format 3\0", 16)))
             throw Error(Error::Kind::NotDatabase, QStringLiteral("The file '%1' is not a database").arg(path));
         // A file in write-ahead mode was put in it by another program. Taking it in as the engine
@@ -470,7 +474,7 @@ std::unique_ptr<Database> Database::OpenFile(const QString& path, const OpenOpti
 
     std::unique_ptr<Database> db(new Database);
     Impl& d = *db->d;
-    d.path = path;
+    d.path = named;
     d.readOnly = options.readOnly;
     int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     QByteArray name = path.toUtf8();

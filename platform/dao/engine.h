@@ -114,7 +114,8 @@ int PlayBackCutSave(sqlite3_file* file, const CutSave& save);
 // A journal beside the file that the engine would roll into it at its first read is rolled back
 // when, and only when, it is whole, nothing in it shows it another file's, and a copy of the file
 // rolled back with it passes soundCopy; otherwise both are left byte for byte as they are, and Error says why
-// (Kind::ForeignJournal, Kind::DamagedJournal, or what soundCopy's open threw of the file).
+// (Kind::ForeignJournal, Kind::DamagedJournal, Kind::UnreadableJournal for what stands at its name
+// and cannot be read, or what soundCopy's open threw of the file). path: as the engine names the file.
 void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::function<bool(const QString&)>& soundCopy);
 
 } // namespace detail
@@ -128,7 +129,10 @@ struct Database::Impl {
     }
     const quint64 open = nextOpen();
     sqlite3* db = nullptr;
-    QString path;
+    QString path;   // as the opener named it
+    // The file the engine opened for path, by the name it gives it (every link followed): the
+    // file the open holds, with its journal beside it.
+    QString file;
     bool readOnly = false;
     int depth = 0;
     // Bumped whenever rows may have changed in a way total_changes() does not show (rollback,

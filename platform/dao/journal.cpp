@@ -19,8 +19,12 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dao {
 namespace detail {
@@ -437,11 +441,12 @@ bool CopyThrough(sqlite3_file* file, const QString& to)
 // here when, and only when, ReadCutSave finds it whole and nothing in it shows it another file's,
 // and a copy of the file with it rolls back into what the caller asks (soundCopy: the copy, with
 // the journal beside it, opens as it must); otherwise the file and the journal are left byte for
-// byte as they are (Kind::ForeignJournal where it shows itself another file's, else
-// Kind::DamagedJournal). The rollback holds the file's exclusive lock, as the engine's would.
+// byte as they are (Kind::ForeignJournal where it shows itself another file's, Kind::UnreadableJournal
+// where what stands at its name cannot be read, else Kind::DamagedJournal). The rollback holds the
+// file's exclusive lock, as the engine's would.
 void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::function<bool(const QString&)>& soundCopy)
 {
-    const QString journal = path + QStringLiteral("-journal");
+    const QString journal = JournalOf(path);
     sqlite3_file* file = nullptr;
     if (!JournalLeftBeside(path) || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
         !file || !file->pMethods)
@@ -457,9 +462,21 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
     if (!readOnly && io->xLock(file, SQLITE_LOCK_EXCLUSIVE) != SQLITE_OK)
         throw Error(Error::Kind::Locked, QStringLiteral("The file '%1' is held by another program").arg(path));
 
-    QFile journalFile(journal);
-    if (!journalFile.open(QIODevice::ReadOnly))
-        throw Error(Error::Kind::ReadOnly, QStringLiteral("The journal '%1' cannot be read").arg(journal));
+    // What stands at the journal's name and cannot be read as one keeps the engine from the file
+    // too: the user is told what it is. A named pipe is not waited on for a writer.
+    if (const QString found = NotAFile(journal); !found.isEmpty())
+        throw Error(Error::Kind::UnreadableJournal, QStringLiteral("%1 (%2 stands at its name)").arg(journal, found));
+    const int fd = ::open(QFile::encodeName(journal).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw Error(Error::Kind::UnreadableJournal,
+                    QStringLiteral("%1 (%2)").arg(journal, QString::fromLocal8Bit(std::strerror(errno))));
+    QFile journalFile;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !journalFile.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw Error(Error::Kind::UnreadableJournal, QStringLiteral("%1 (no plain file)").arg(journal));
+    }
     sqlite3_int64 fileSize = 0;
     if (io->xFileSize(file, &fileSize) != SQLITE_OK)
         throw Error(Error::Kind::ReadOnly, QStringLiteral("The file '%1' cannot be read").arg(path));
@@ -563,11 +580,26 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
 
 } // namespace detail
 
+QString JournalOf(const QString& path)
+{
+    const QString resolved = EnginePath(path);
+    return (resolved.isEmpty() ? path : resolved) + QStringLiteral("-journal");
+}
+
 bool JournalLeftBeside(const QString& path)
 {
-    QFile file(path + QStringLiteral("-journal"));
+    const QString journal = JournalOf(path);
+    if (!QFileInfo::exists(journal))
+        return false;
+    if (!NotAFile(journal).isEmpty())
+        return true;
+    const int fd = ::open(QFile::encodeName(journal).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno != ENOENT;
     char first = 0;
-    return file.open(QIODevice::ReadOnly) && file.read(&first, 1) == 1 && first != 0;
+    const bool held = ::read(fd, &first, 1) == 1 && first != 0;
+    ::close(fd);
+    return held;
 }
 
 } // namespace dao

@@ -37,6 +37,57 @@ QByteArray FileHeader(sqlite3* db, qint64* size)
 
 } // namespace detail
 
+QString EnginePath(const QString& path)
+{
+    if (path.isEmpty() || sqlite3_initialize() != SQLITE_OK)
+        return {};
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs)
+        return {};
+    // The engine's own resolution, which its open goes by.
+    QByteArray resolved(vfs->mxPathname + 1, '\0');
+    if ((vfs->xFullPathname(vfs, path.toUtf8().constData(), int(resolved.size()), resolved.data()) & 0xff) != SQLITE_OK)
+        return {};
+    return QString::fromUtf8(resolved.constData());
+}
+
+QString NotAFile(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a device");
+}
+
+QByteArray PlainFileStart(const QString& path, qint64 count)
+{
+    // Opened without waiting, which a pipe would do for a writer; a plain file reads as ever.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat st {};
+    QByteArray bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        bytes.resize(count);
+        qint64 got = 0;
+        while (got < count) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(count - got));
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        bytes.truncate(got);
+    }
+    ::close(fd);
+    return bytes;
+}
+
 using namespace detail;
 
 namespace {
@@ -95,7 +146,8 @@ void Database::Impl::holdAlone()
 
 void Database::Impl::noteFile()
 {
-    const FileId id = IdAt(path);
+    file = QString::fromUtf8(sqlite3_db_filename(db, "main"));
+    const FileId id = IdAt(file);
     device = id.device;
     inode = id.inode;
 }
@@ -115,7 +167,7 @@ bool Database::Impl::fileAsLeft()
     int moved = 0;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
         moved = 0;
-    const FileId now = IdAt(path);
+    const FileId now = IdAt(file);
     qint64 length = 0;
     const bool saving = sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE;
     return !moved && now.found && now.device == device && now.inode == inode && FileHeader(db, &length) == headerLeft &&
@@ -183,9 +235,14 @@ void Database::CopyTo(const QString& target)
     if (!d->db)
         throw Error(Error::Kind::Generic, QStringLiteral("The database is closed"));
     sqlite3* db = d->db;
-    const QFileInfo info(target);
-    // Beside the target, so that putting it in place is a rename on the same disk.
-    QTemporaryFile part(QDir(info.absolutePath()).filePath(info.fileName() + QStringLiteral(".XXXXXX")));
+    // A link is followed to the file it names, which the copy takes the place of, as an open
+    // through the link would write that file.
+    const QString resolved = EnginePath(target);
+    const QString placed = resolved.isEmpty() ? target : resolved;
+    const QFileInfo info(placed);
+    // Beside the target, so that putting it in place is a rename on the same disk; named short,
+    // so that its own name and its journal's fit the folder wherever the target's name does.
+    QTemporaryFile part(QDir(info.absolutePath()).filePath(QStringLiteral(".tolmar-copy-XXXXXX")));
     if (!part.open())
         throw Error(part.error() == QFileDevice::ResourceError ? Error::Kind::DiskFull : Error::Kind::Generic,
                     QStringLiteral("Cannot write '%1': %2").arg(part.fileName(), part.errorString()));
@@ -208,7 +265,7 @@ void Database::CopyTo(const QString& target)
     const QString failure = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(st);
     sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 0);
-    const bool asLeft = !d->watched || FileHeader(db) == d->headerLeft;
+    const bool asLeft = !d->watched || d->fileAsLeft();
     if (misses > 0 && !asLeft)
         throw Error(Error::Kind::ChangedElsewhere,
                     QStringLiteral("The analysis on screen cannot be saved whole: another program wrote over the file %1 "
@@ -232,12 +289,12 @@ void Database::CopyTo(const QString& target)
 
     // The copy can be read and written as the file was.
     const QFile::Permissions permissions =
-        IsFileAt(d->path) ? QFile::permissions(d->path) : QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        IsFileAt(d->file) ? QFile::permissions(d->file) : QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
     part.setPermissions(permissions | QFile::ReadOwner | QFile::WriteOwner);
     if (::fsync(part.handle()) != 0)
         throw Error(errno == ENOSPC || errno == EDQUOT ? Error::Kind::DiskFull : Error::Kind::Generic,
                     QStringLiteral("Cannot write '%1' to its disk").arg(partName));
-    if (std::rename(QFile::encodeName(partName).constData(), QFile::encodeName(target).constData()) != 0)
+    if (std::rename(QFile::encodeName(partName).constData(), QFile::encodeName(placed).constData()) != 0)
         throw Error(Error::Kind::Generic, QStringLiteral("Cannot put '%1' in place of '%2'").arg(partName, target));
     part.setAutoRemove(false);
     SyncFolder(info.absolutePath());

@@ -77,13 +77,15 @@ qint64 OccupiedBytes(const QString& path)
     return std::min<qint64>(st.st_size, qint64(st.st_blocks) * 512);
 }
 
-// Why the file cannot be opened for reading, "" when it can.
+// Why the file cannot be opened for reading, "" when it can. What is no plain file is not read,
+// and a named pipe not waited on for a writer.
 QString OpenError(const QString& path, bool& denied)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
-        return {};
+        const QString found = dao::NotAFile(path);
+        return found.isEmpty() ? QString() : QStringLiteral("it is %1, not a file").arg(found);
     }
     const int error = errno;
     denied = error == EACCES || error == EPERM;
@@ -106,10 +108,7 @@ QList<ShortTable> ShortTables(const QByteArray& output)
 
 bool IsJetFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(20);
+    const QByteArray head = dao::PlainFileStart(path, 20);
     return head.size() == 20 && head.startsWith(QByteArray("\0\1\0\0", 4)) &&
            (head.mid(4) == QByteArray("Standard Jet DB\0", 16) || head.mid(4) == QByteArray("Standard ACE DB\0", 16));
 }

@@ -579,6 +579,9 @@ QList<ShortTable> Convert(MdbHandle* mdb, const QString& sqlitePath)
 
 QList<ShortTable> ConvertFile(const QString& jetPath, const QString& sqlitePath)
 {
+    // A named pipe would keep the reader waiting for a writer, and a device might never end.
+    if (const QString found = dao::NotAFile(jetPath); !found.isEmpty())
+        throw ReadError(QStringLiteral("it is %1, not a file").arg(found).toStdString());
     if (!QFileInfo(jetPath).isFile())
         throw ReadError("no such file");
     // MDB_NOFLAGS: read-only, the file is never written.

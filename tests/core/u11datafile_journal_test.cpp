@@ -6,6 +6,7 @@
 #include "core_sandbox.h"
 #include "support/cutsave.h"
 #include "support/rowsdigest.h"
+#include "support/rerun.h"
 
 #include "core/u11datafile.h"
 #include "core/u14properties.h"
@@ -18,7 +19,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
+#include <sys/stat.h>
 
 using namespace coretest;
 
@@ -30,12 +33,13 @@ class CutSaveTest : public Sandbox {};
 // another file's.
 enum class Own { Yes, Damaged, No };
 
-QString ForeignJournalMessage(const QString& path)
+// journal: as the user is told of it.
+QString ForeignJournalMessage(const QString& path, const QString& journal = "Fire.tlm-journal")
 {
-    return QString("The file %1 cannot be opened: the file \"Fire.tlm-journal\" beside it, left by a save that was cut "
-                   "short, does not fit it.\r\nNothing in either file has been changed.\r\nIf the file was copied "
-                   "there from elsewhere, move \"Fire.tlm-journal\" out of that folder and open the file again.")
-        .arg(path);
+    return QString("The file %1 cannot be opened: the file \"%2\" beside it, left by a save that was cut short, does "
+                   "not fit it.\r\nNothing in either file has been changed.\r\nIf the file was copied there from "
+                   "elsewhere, move \"%2\" out of that folder and open the file again.")
+        .arg(path, journal);
 }
 
 QString DamagedJournalMessage(const QString& path)
@@ -145,6 +149,115 @@ TEST_F(CutSaveTest, AJournalOfAnotherFileLeavesTheFileAndTheJournalAsTheyWere)
         EXPECT_EQ(QString::number(core::GetMaxKey("Items", "ItemKey")), SqlValue(c.backup, "SELECT max(ItemKey) FROM Items"));
         core::CloseDatafile();
         QFile::remove(this->file("moved-journal"));
+    }
+}
+
+// Opened through a link, the file is judged where the engine finds it: the file the link names,
+// with the journal beside that file. A backup copied back beside a later save's journal is refused
+// however the name reaches it, both left as they were, and the user is told where the journal is.
+TEST_F(CutSaveTest, AJournalBesideTheFileALinkNamesIsJudgedAsByThatFilesOwnName)
+{
+    const QString small = dataFile("small.tlm");
+    const QString large = dataFile("large.tlm");
+    // The backup's history is two saves on from the journal's file: nothing else tells them apart.
+    for (const char* topics : {"i < 20", "i < 40"})
+        Sql(large, QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE %1) "
+                           "INSERT OR REPLACE INTO Items (ItemKey, ItemName, Body, ParentKey, ChildIndex) "
+                           "SELECT 5000 + i, 'Topic', printf('%.3000c', 'x'), 0, i FROM n;")
+                       .arg(topics)
+                       .toUtf8()
+                       .constData());
+    ASSERT_TRUE(QDir().mkpath(file("real")));
+    ASSERT_TRUE(QDir().mkpath(file("links")));
+    const QString real = file("real/Fire.tlm");
+    CutShortSave(small, real);
+    QFile::remove(real);
+    ASSERT_TRUE(QFile::copy(large, real));
+    QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray atFile = Bytes(real);
+    const QByteArray atJournal = Bytes(real + "-journal");
+    ASSERT_FALSE(atJournal.isEmpty());
+    ASSERT_TRUE(QFile::link("../real/Fire.tlm", file("links/Fire.tlm")));
+    ASSERT_TRUE(QFile::link(real, file("links/Absolute.tlm")));
+    ASSERT_TRUE(QFile::link("Fire.tlm", file("links/Chain.tlm")));
+    ASSERT_TRUE(QFile::link("Fire.tlm", file("real/Alias.tlm")));
+    ASSERT_TRUE(QFile::link(file("real"), file("folder link")));
+    const QString elsewhere = QDir::toNativeSeparators(QFileInfo(real).canonicalFilePath() + "-journal");
+
+    const struct {
+        const char* name;
+        QString path;
+        QString journal;   // as the user is told of it
+    } cases[] = {
+        {"the file's own name", real, "Fire.tlm-journal"},
+        {"a relative link", file("links/Fire.tlm"), elsewhere},
+        {"an absolute link", file("links/Absolute.tlm"), elsewhere},
+        {"a link to a link", file("links/Chain.tlm"), elsewhere},
+        {"a link of another name beside the file", file("real/Alias.tlm"), "Fire.tlm-journal"},
+        {"a file in a folder that is a link", file("folder link/Fire.tlm"), "Fire.tlm-journal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        EXPECT_FALSE(core::OpenDatafile(c.path));
+        EXPECT_EQ(core::gDatabase(), nullptr);
+        EXPECT_EQ(Bytes(real), atFile);
+        EXPECT_EQ(Bytes(real + "-journal"), atJournal);
+        EXPECT_TRUE(QFileInfo(file("links/Fire.tlm")).isSymLink());
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages().first().text, ForeignJournalMessage(c.path, c.journal));
+    }
+}
+
+// What stands at the journal's name and cannot be read as a journal keeps the engine from the file
+// too: the file is refused and left as it was, and the user is told what stands there.
+TEST_F(CutSaveTest, WhatStandsAtTheJournalsNameAndCannotBeReadIsToldForWhatItIs)
+{
+    TOLMAR_RERUN_UNPRIVILEGED();
+    const QString source = dataFile("source.tlm");
+    const QString path = file("Fire.tlm");
+    const QString journal = path + "-journal";
+    const auto standing = [&](const char* what) {
+        return QString("The file %1 cannot be opened: beside it, at the name \"Fire.tlm-journal\" that the journal of "
+                       "its saves takes, stands a %2.\r\nNothing in it has been changed.\r\nRename that %2 or move it "
+                       "elsewhere, and open the file again.")
+            .arg(path, what);
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> make;   // leaves the file at path, and beside it what the row is about
+        QString message;
+    } cases[] = {
+        {"a folder", [&] { return QFile::copy(source, path) && QDir().mkdir(journal); }, standing("folder")},
+        {"a named pipe",
+         [&] { return QFile::copy(source, path) && ::mkfifo(QFile::encodeName(journal).constData(), 0600) == 0; },
+         standing("named pipe")},
+        {"a journal the user may not read",
+         [&] {
+             CutShortSave(source, path);
+             return QFile::setPermissions(journal, QFileDevice::WriteOwner);
+         },
+         QString("The file %1 cannot be opened: the file \"Fire.tlm-journal\" beside it, left by a save that was cut "
+                 "short, cannot be read: you do not have permission to read it.\r\nNothing in either file has been "
+                 "changed.\r\nKeep the two files together, as they are, and open the file once \"Fire.tlm-journal\" "
+                 "can be read: without it, the file could open with that save written only in part.")
+             .arg(path)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        QFile::remove(journal);
+        QDir().rmdir(journal);
+        ASSERT_TRUE(c.make());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray before = Bytes(path);
+        prompter.clear();
+        EXPECT_FALSE(core::OpenDatafile(path));
+        EXPECT_EQ(core::gDatabase(), nullptr);
+        EXPECT_EQ(Bytes(path), before);
+        EXPECT_TRUE(QFileInfo::exists(journal));
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages().first().text, c.message);
     }
 }
 

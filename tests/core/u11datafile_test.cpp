@@ -9,8 +9,12 @@
 #include <QDir>
 #include <QStringList>
 
+#include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace coretest;
@@ -552,14 +556,14 @@ TEST_F(OpenDatafileTest, BadFilesAreRefusedAndLeftUnchanged)
 
     const struct {
         QString path;
-        const char* message;
+        QString message;
     } cases[] = {
         {text, "The file does not appear to be a Tolmar Rude file."},
         {empty, "The file does not appear to be a Tolmar Rude file."},
         {truncated, "The file does not appear to be a Tolmar Rude file."},
         {foreign, "The file does not appear to be a Tolmar Rude file."},
         {locked, "The file is in use by another program or by another copy of Tolmar Advanced."},
-        {file("folder.tlm"), "The file does not appear to be a Tolmar Rude file."},
+        {file("folder.tlm"), file("folder.tlm") + " is a folder, not a file."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -706,6 +710,86 @@ TEST_F(FileCommandTest, NewFileFailures)
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages()[0].text, "Unable to create new file.\r\nSource file TLM.new is missing.");
     EXPECT_FALSE(QFileInfo::exists(file("Fire2.tlm")));
+}
+
+namespace {
+
+// What stands at a name other than a file, made there.
+bool MakeFolder(const QString& path) { return QDir().mkdir(path); }
+bool MakePipe(const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
+bool MakeSocket(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound;
+}
+bool MakeDeviceLink(const QString& path) { return QFile::link("/dev/zero", path); }
+
+} // namespace
+
+// A name may stand for what is no file: a folder, a named pipe (whose reader waits for a writer),
+// a socket, a device (which may never end). By every way in, nothing of it is read, and the user
+// is told at once what it is.
+TEST_F(FileCommandTest, WhatIsNoFileIsToldForWhatItIsByEveryWayIn)
+{
+    const struct {
+        const char* what;
+        bool (*make)(const QString&);
+    } cases[] = {
+        {"a folder", MakeFolder},
+        {"a named pipe", MakePipe},
+        {"a socket", MakeSocket},
+        {"a device", MakeDeviceLink},
+    };
+    const QString path = file("x.tlm");
+    const QString templatePath = file("TLM.new");
+    const QString kept = file("TLM.kept");
+    const auto remove = [](const QString& at) {
+        if (!QFile::remove(at))
+            QDir().rmdir(at);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        remove(path);
+        ASSERT_TRUE(c.make(path));
+        const QString told = QString("%1 is %2, not a file.\r\nIt cannot be opened.").arg(path, c.what);
+
+        // Named on the command line, as the start-up opens it.
+        prompter.clear();
+        EXPECT_FALSE(core::OpenDatafile(path, true));
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text, told);
+
+        // File, Open, as the start page's Open too, by way of the test for a file of an earlier version.
+        prompter.clear();
+        prompter.file(path);
+        EXPECT_EQ(core::QueryOpenDatafile(), core::OpenResult::Failed);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text, told);
+
+        // File, New, from a template that is no file.
+        ASSERT_TRUE(QFile::rename(templatePath, kept));
+        ASSERT_TRUE(c.make(templatePath));
+        prompter.clear();
+        prompter.file(file("New.tlm"));
+        EXPECT_EQ(core::QueryNewDatafile(), core::OpenResult::Failed);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text, QString("Unable to create new file.\r\nTLM.new, in the program's folder, is "
+                                                       "%1, not a file.\r\nInstall Tolmar Advanced again.")
+                                                   .arg(c.what));
+        EXPECT_FALSE(QFileInfo::exists(file("New.tlm")));
+        remove(templatePath);
+        ASSERT_TRUE(QFile::rename(kept, templatePath));
+        EXPECT_EQ(core::gDatabase(), nullptr);
+    }
 }
 
 TEST_F(FileCommandTest, NewFileIsWritableEvenFromAReadOnlyTemplate)

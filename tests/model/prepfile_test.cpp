@@ -7,8 +7,11 @@
 #include "support/prepfixture.h"
 #include "support/rerun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
+
+#include <sys/stat.h>
 
 using namespace model;
 using testsupport::FileBytes;
@@ -250,6 +253,29 @@ TEST_F(PrepFileTest, AnOpenPrepFileKeepsWritersOutButNotReaders)
     }
     prep->Close();
     EXPECT_NE(lock("held.fcd"), nullptr);
+}
+
+// A name in the Prep files' folder may stand for what is no file (a named pipe, whose reader waits
+// for a writer; a folder): nothing of it is read, and opening it says what it is, at once.
+TEST_F(PrepFileTest, WhatIsNoFileIsToldForWhatItIs)
+{
+    const QString pipe = core::JoinPath(costs(), "pipe.fcd");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = core::JoinPath(costs(), "folder.fcd");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const struct {
+        QString path;
+        const char* what;
+    } cases[] = {{pipe, "a named pipe"}, {folder, "a folder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.clear();
+        EXPECT_EQ(PrepFile::Open(c.path), nullptr);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text, QString("%1 is %2, not a file.\r\nIt cannot be opened.").arg(c.path, c.what));
+    }
+    QFile::remove(pipe);
+    QDir().rmdir(folder);
 }
 
 class JetPrepFileTest : public PrepFileTest {

@@ -20,6 +20,8 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <string>
+#include <sys/stat.h>
 
 using namespace shelltest;
 
@@ -293,6 +295,34 @@ TEST_F(ShellTest, AFileLackingAKeyIsRefusedUntouchedOnEveryRoute)
                                                "of the table Items (ItemKey).\r\nIt cannot be opened.");
         EXPECT_FALSE(core::gFileOpen());
         EXPECT_EQ(Bytes(path), before);
+        EXPECT_TRUE(window->startPage()->cmdOpen()->isVisible());
+    }
+}
+
+// A named pipe given for a data file is never read, which would wait for a writer for ever: on the
+// command line, at the start page and from the File menu the user is told at once what it is.
+TEST_F(ShellTest, ANamedPipeIsToldForWhatItIsOnEveryRoute)
+{
+    const QString path = dir.filePath("Pipe.tlm");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const QString told = QString("%1 is a named pipe, not a file.\r\nIt cannot be opened.").arg(path);
+    for (const char* route : {"command line", "start page", "File, Open"}) {
+        SCOPED_TRACE(route);
+        prompter.clear();
+        if (route == std::string("command line")) {
+            window->Startup(path);
+        } else if (route == std::string("start page")) {
+            prompter.file(path);
+            window->startPage()->cmdOpen()->click();
+        } else {
+            startWithFile();
+            prompter.clear();
+            prompter.file(path);
+            window->mnuFile_Click(2);
+        }
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text, told);
+        EXPECT_FALSE(core::gFileOpen());
         EXPECT_TRUE(window->startPage()->cmdOpen()->isVisible());
     }
 }

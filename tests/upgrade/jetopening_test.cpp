@@ -518,6 +518,33 @@ TEST_F(JetDataFiles, ACopyWithASaveCutShortOpensWithTheUsersWork)
     EXPECT_EQ(FileBytes(journal), cuts[1].journal);
 }
 
+// What stands at the name of the copy's journal and cannot be read as one keeps the engine from the
+// copy: the user is told what it is, and no new copy passes the user's work in that one by.
+TEST_F(JetDataFiles, WhatStandsAtTheCopysJournalNameIsToldForWhatItIs)
+{
+    const QString jet = jetFile(QStringLiteral("share"));
+    const QString copy = QDir::toNativeSeparators(dir.filePath(QStringLiteral("share/Smith Fire (converted).tlm")));
+    agreeToUpgrade();
+    ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+    core::CloseDatafile();
+    ASSERT_TRUE(QDir().mkdir(copy + QStringLiteral("-journal")));
+    const QByteArray copyBytes = FileBytes(copy);
+    prompter.clear();
+    EXPECT_EQ(openByDialog(jet), core::OpenResult::Failed);
+    EXPECT_EQ(core::gDatabase(), nullptr);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text,
+              QStringLiteral("Smith Fire.tlm was converted before to:\r\n%1\r\n"
+                             "Beside it, at the name \"Smith Fire (converted).tlm-journal\" that the journal of its saves "
+                             "takes, stands a folder.\r\n"
+                             "Nothing in it has been changed. Rename that folder or move it elsewhere, and open Smith "
+                             "Fire.tlm again.\r\n"
+                             "Smith Fire.tlm itself is left as it was.")
+                  .arg(copy));
+    EXPECT_EQ(files(QStringLiteral("share")), (QStringList{"Smith Fire (converted).tlm", "Smith Fire.tlm"}));
+    EXPECT_EQ(FileBytes(copy), copyBytes);
+}
+
 // A second window opening the Jet file while the first converts it is told so, and leaves the
 // first one's conversion alone.
 TEST_F(JetDataFiles, ASecondOpenerIsToldOfTheConversionUnderWay)

@@ -7,8 +7,10 @@
 #include "support/jetfixtures.h"
 #include "support/rerun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <csignal>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -320,6 +323,41 @@ TEST_F(JetConvert, EachFailureIsToldForWhatItIs)
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_TRUE(result.why.startsWith(QString::fromUtf8(c.why))) << result.why.toStdString();
         EXPECT_FALSE(QFileInfo::exists(c.copy));
+    }
+}
+
+// What is no file (a named pipe, whose reader waits for a writer; a folder; a device, which may
+// never end) is neither taken for a Jet file nor read: the program says so at once, and so does
+// the converter, run on one.
+TEST_F(JetConvert, WhatIsNoFileIsNeitherTakenForOneNorRead)
+{
+    const QString pipe = dir.filePath(QStringLiteral("Pipe.tlm"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = dir.filePath(QStringLiteral("Folder.tlm"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString device = dir.filePath(QStringLiteral("Device.tlm"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    const struct {
+        QString path;
+        const char* what;
+    } cases[] = {{pipe, "a named pipe"}, {folder, "a folder"}, {device, "a device"}};
+    const QString copy = dir.filePath(QStringLiteral("copy.sqlite"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString found = QStringLiteral("it is %1, not a file").arg(QString::fromUtf8(c.what));
+        EXPECT_FALSE(jet::IsJetFile(c.path));
+        const jet::Result result = jet::ConvertToSqlite(c.path, copy, {.seconds = 10});
+        EXPECT_EQ(result.outcome, jet::Outcome::Damaged);
+        EXPECT_EQ(result.why, QStringLiteral("the file cannot be read: ") + found);
+        EXPECT_FALSE(QFileInfo::exists(copy));
+
+        QProcess converter;
+        converter.setStandardInputFile(QProcess::nullDevice());
+        converter.start(jet::ConverterPath(), {c.path, copy});
+        ASSERT_TRUE(converter.waitForFinished(60000));
+        EXPECT_EQ(converter.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(converter.readAllStandardError()), found);
+        EXPECT_FALSE(QFileInfo::exists(copy));
     }
 }
 
