@@ -345,6 +345,9 @@ private:
 bool JournalLeftBeside(const QString& path);
 // The journal of the file at path: its name beside the file the engine opens for path.
 QString JournalOf(const QString& path);
+// Removes a journal beside the file at path that holds nothing to roll back; for an open that
+// holds the file's lock.
+void RemoveIdleJournal(const QString& path);
 
 // The name the engine opens the file at path by: its full path with every link followed (a link
 // to a link, a relative link, a link among its folders), as the engine resolves it. The engine

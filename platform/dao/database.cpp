@@ -568,6 +568,8 @@ std::unique_ptr<Database> Database::OpenFile(const QString& named, const OpenOpt
         // Held by this open alone, the file is changed by none but this open's saves.
         d.watched = options.exclusive && !options.readOnly;
         d.noteFileLeft();
+        if (d.watched && !trial)
+            RemoveIdleJournal(d.file);
     } catch (const Error&) {
         d.finalizeAll();
         sqlite3_close_v2(d.db);

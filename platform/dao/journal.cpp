@@ -602,4 +602,16 @@ bool JournalLeftBeside(const QString& path)
     return held;
 }
 
+void RemoveIdleJournal(const QString& path)
+{
+    // The engine leaves the journal of an open that held its file alone where it stood, its header
+    // cleared: one that let go of its name (another program wrote over the file) or that was
+    // killed. Holding the file's lock, this open is the only one that could write a journal
+    // there, and one that holds nothing at its start has nothing to roll back for anyone.
+    const QString journal = JournalOf(path);
+    if (!QFileInfo::exists(journal) || !NotAFile(journal).isEmpty() || JournalLeftBeside(path))
+        return;
+    QFile::remove(journal);
+}
+
 } // namespace dao
