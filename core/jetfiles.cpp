@@ -405,6 +405,16 @@ void SayCutShort(const QString& jetName, const QString& copy, dao::Error::Kind w
                                 "again.")
                      .arg(journal, jetName);
         break;
+    case dao::Error::Kind::UntoldJournal:
+        lines << QStringLiteral("A save to that file was cut short, and the file \"%1\" beside it was left by that save, "
+                                "made by another program, or by a save of another copy of that file.")
+                     .arg(journal)
+              << QStringLiteral("Nothing in either file has been changed.")
+              << QStringLiteral("If the file was copied there from elsewhere after that save, move \"%1\" out of that "
+                                "folder and open %2 again. Otherwise keep the two files together, as they are, and open "
+                                "that file with the program that made that save: it takes the save back.")
+                     .arg(journal, jetName);
+        break;
     case dao::Error::Kind::DamagedJournal:
         lines << QStringLiteral("A save to that file was cut short, and the file \"%1\" beside it, which holds what that "
                                 "save replaced, is damaged or incomplete.")

@@ -251,6 +251,18 @@ void SayOpenError(const dao::Error& e, const QString& path)
                  .arg(journal)});
         break;
     }
+    case dao::Error::Kind::UntoldJournal: {
+        const QString journal = JournalShown(path);
+        Say({QStringLiteral("The file %1 cannot be opened: the file \"%2\" beside it was left by a save that was cut "
+                            "short, of this file by another program, or of another copy of it.")
+                 .arg(path, journal),
+             QStringLiteral("Nothing in either file has been changed."),
+             QStringLiteral("If the file was copied there from elsewhere after that save, move \"%1\" out of that "
+                            "folder and open the file again. Otherwise keep the two files together, as they are, and "
+                            "open the file with the program that made that save: it takes the save back.")
+                 .arg(journal)});
+        break;
+    }
     case dao::Error::Kind::DamagedJournal: {
         const QString journal = JournalShown(path);
         Say({QStringLiteral("The file %1 cannot be opened: a save to it was cut short, and the file \"%2\" beside it, "

@@ -41,6 +41,10 @@ public:
         // A journal lies beside the file whose copy of the file's first page shows it left by a
         // save of another file: neither was changed. It names the journal.
         ForeignJournal,
+        // A journal lies beside the file that is another copy's, or the file's own left by another
+        // program's save that set the file's user version: no journal tells which. Neither was
+        // changed. It names the journal.
+        UntoldJournal,
         // A journal lies beside the file that is, or may be, left by a save of this very file, with
         // part of that save perhaps in the file, but that does not give the last whole save back
         // (damaged, cut short, or rolling back into a file the open would refuse): neither was

@@ -95,6 +95,10 @@ QString WriteAheadRefusal(const QString& path);
 struct CutSave {
     enum class Verdict {
         Foreign,   // its copy of page 1 shows it another file's: moved away, the file is whole
+        // its copy of page 1 is of the file one save back, and the file's header one save on,
+        // with a user version other than its nonce: another copy's save, or a save of this file
+        // by a writer that sets the user version, which no journal tells apart
+        Untold,
         Damaged,   // not whole, and perhaps the file's own: the file may hold part of its save
         Whole      // whole, and nothing shows it another file's: what a rollback of it gives is tried
     };

@@ -307,8 +307,11 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
         return notWhole(QStringLiteral("its copy of the file's first page is damaged"));
     const std::optional<quint32> mark = firstPage == 1u ? std::optional(save.nonce) : std::nullopt;
     if (first != save.pages.rend() && !HeaderOfTheSave(fileHeadPage, first->second, mark)) {
-        save.verdict = CutSave::Verdict::Foreign;
-        save.why = QStringLiteral("it was left by a save of another file, or of another copy of this one");
+        const bool untold = HeaderOfTheSave(fileHeadPage, first->second, std::nullopt);
+        save.verdict = untold ? CutSave::Verdict::Untold : CutSave::Verdict::Foreign;
+        save.why = untold ? QStringLiteral("it was left by a save of another copy of this file, or by another program's "
+                                           "save of this one that set its user version")
+                          : QStringLiteral("it was left by a save of another file, or of another copy of this one");
         save.pages.clear();
         return save;
     }
@@ -519,7 +522,9 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
     // As much of the file's start as the largest page: ReadCutSave takes its first page of it.
     const CutSave save = ReadCutSave(journalBytes, ReadThrough(file, 0, 65536), fileSize);
     if (save.verdict != CutSave::Verdict::Whole)
-        throw Error(save.verdict == CutSave::Verdict::Damaged ? Error::Kind::DamagedJournal : Error::Kind::ForeignJournal,
+        throw Error(save.verdict == CutSave::Verdict::Damaged  ? Error::Kind::DamagedJournal
+                    : save.verdict == CutSave::Verdict::Untold ? Error::Kind::UntoldJournal
+                                                               : Error::Kind::ForeignJournal,
                     QStringLiteral("%1 (%2)").arg(journal, save.why));
     // Rolled back, the file is one in write-ahead mode (the journal is of a switch out of it, cut
     // short): refused as every such file is, both left as they are. The sqlite3 command the refusal

@@ -31,7 +31,7 @@ class CutSaveTest : public Sandbox {};
 
 // Whether a journal is the file's own: proven and whole; the file's, or perhaps, but not whole;
 // another file's.
-enum class Own { Yes, Damaged, No };
+enum class Own { Yes, Damaged, No, Untold };
 
 // journal: as the user is told of it.
 QString ForeignJournalMessage(const QString& path, const QString& journal = "Fire.tlm-journal")
@@ -40,6 +40,19 @@ QString ForeignJournalMessage(const QString& path, const QString& journal = "Fir
                    "not fit it.\r\nNothing in either file has been changed.\r\nIf the file was copied there from "
                    "elsewhere, move \"%2\" out of that folder and open the file again.")
         .arg(path, journal);
+}
+
+// A journal one save back from the file, whose save set a user version other than its nonce:
+// another copy's, or another program's save of this file.
+QString UntoldJournalMessage(const QString& path)
+{
+    return QString("The file %1 cannot be opened: the file \"Fire.tlm-journal\" beside it was left by a save that was "
+                   "cut short, of this file by another program, or of another copy of it.\r\nNothing in either file "
+                   "has been changed.\r\nIf the file was copied there from elsewhere after that save, move "
+                   "\"Fire.tlm-journal\" out of that folder and open the file again. Otherwise keep the two files "
+                   "together, as they are, and open the file with the program that made that save: it takes the save "
+                   "back.")
+        .arg(path);
 }
 
 QString DamagedJournalMessage(const QString& path)
@@ -426,10 +439,10 @@ TEST_F(CutSaveTest, OnlyAWholeJournalOfTheFileItselfIsRolledBack)
         {"its own journal cut short, the save's header in the file", own[1].file, cut(own[1].journal, false), Own::Damaged},
         {"its own journal cut short, nothing in the file", own.first().file, cut(own.first().journal, true), Own::Damaged},
         {"an older copy's (B0 beside a journal of V1's save)", v0, own[1].journal, Own::No},
-        {"a newer copy's, one save newer (V1 beside a journal of B0's save)", v1, ofB0[1].journal, Own::No},
-        {"a newer copy's, one save newer, nothing of the save in its file", v1, ofB0.first().journal, Own::No},
+        {"a newer copy's, one save newer (V1 beside a journal of B0's save)", v1, ofB0[1].journal, Own::Untold},
+        {"a newer copy's, one save newer, nothing of the save in its file", v1, ofB0.first().journal, Own::Untold},
         {"a newer copy's, two saves newer", v2, ofB0[1].journal, Own::No},
-        {"another analysis's of the same shape", v2, ofOther[1].journal, Own::No},
+        {"another analysis's of the same shape", v2, ofOther[1].journal, Own::Untold},
         {"another analysis's of the same shape, as many saves", v1, ofOther.first().journal, Own::No},
         {"a smaller file's", v1, ofSmall.last().journal, Own::No},
         {"a larger file's", v1, ofLarge.last().journal, Own::No},
@@ -451,7 +464,11 @@ TEST_F(CutSaveTest, OnlyAWholeJournalOfTheFileItselfIsRolledBack)
         EXPECT_EQ(Bytes(path), c.file);
         EXPECT_EQ(Bytes(path + "-journal"), c.journal);
         EXPECT_EQ(prompter.messages().size(), 1);
-        EXPECT_EQ(prompter.messages().value(0).text, c.own == Own::Damaged ? DamagedJournalMessage(path) : ForeignJournalMessage(path));
+        EXPECT_EQ(prompter.messages().value(0).text.toStdString(),
+                  (c.own == Own::Damaged  ? DamagedJournalMessage(path)
+                   : c.own == Own::Untold ? UntoldJournalMessage(path)
+                                          : ForeignJournalMessage(path))
+                      .toStdString());
     }
 }
 
@@ -779,6 +796,37 @@ TEST_F(CutSaveTest, ASaveThatChangesHeaderFieldsOfItsOwnIsRolledBack)
     }
 }
 
+// A save by another writer that begins as the program's own do, with page 1, and sets the user
+// version leaves a header one save on from its journal's copy that a save of another copy leaves
+// too: no cut of it is rolled back into a mix of two files, nor are its pages moved away on the
+// program's word. Each cut gives the last whole save, or the user is told that the journal may be
+// the file's own, both files left as they are.
+TEST_F(CutSaveTest, ASaveThatSetsTheUserVersionFirstIsNeverCalledAnotherFilesJournal)
+{
+    const QString source = SavedTwice(dataFile("Fire source.tlm"));
+    const QString sql = QString("BEGIN; PRAGMA user_version = 7; %1 COMMIT;").arg(kUpdate);
+    const QList<testsupport::CutState> cuts = CutsOfRawSave(CopyOf(source, file("Other writer.tlm")), sql.toUtf8().constData());
+    ASSERT_GE(cuts.size(), 2);
+    const QString path = file("Fire.tlm");
+    int untold = 0;
+    for (qsizetype i = 0; i < cuts.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "cut " << i << " of " << cuts.size());
+        cuts[i].LeaveAt(path);
+        prompter.clear();
+        const bool opened = core::OpenDatafile(path);
+        core::CloseDatafile();
+        if (opened) {
+            EXPECT_EQ(VersionIn(path), "V1");
+            continue;
+        }
+        ++untold;
+        EXPECT_EQ(prompter.messages().value(0).text, UntoldJournalMessage(path));
+        EXPECT_EQ(Bytes(path), cuts[i].file);
+        EXPECT_EQ(Bytes(path + "-journal"), cuts[i].journal);
+    }
+    EXPECT_GT(untold, 0) << "the header one save on, with another user version, is in some cut";
+}
+
 // A journal whose count was never written (journal_mode=PERSIST with synchronous=OFF, or an open
 // that holds the file, locking_mode=EXCLUSIVE) is followed by what an earlier, longer save left in
 // it. The engine plays its pages back up to the first whose sum fails, the first of the earlier
@@ -978,7 +1026,7 @@ TEST_F(CutSaveTest, MeasureOtherWritersCutSavesAgainstTheEngine)
                 flipped.superJournal = cuts[i].superJournal.isEmpty() ? QByteArray("elsewhere-journal\0", 18) : QByteArray();
                 cuts.append(flipped);
             }
-            int same = 0, moved = 0, movedInPart = 0, kept = 0, writeAhead = 0, writeAheadElsewhere = 0, otherwise = 0;
+            int same = 0, moved = 0, movedInPart = 0, kept = 0, untold = 0, writeAhead = 0, writeAheadElsewhere = 0, otherwise = 0;
             for (const testsupport::CutState& cut : cuts) {
                 cut.LeaveAt(engine);
                 const QByteArray expected = EngineGives(engine);
@@ -995,6 +1043,8 @@ TEST_F(CutSaveTest, MeasureOtherWritersCutSavesAgainstTheEngine)
                     movedInPart += EngineGives(path) == expected ? 0 : 1;
                 } else if (said == DamagedJournalMessage(path)) {
                     ++kept;
+                } else if (said == UntoldJournalMessage(path)) {
+                    ++untold;
                 } else if (said.contains("write-ahead")) {
                     // As the message says: the sqlite3 tool turns the file back.
                     ++writeAhead;
@@ -1010,7 +1060,8 @@ TEST_F(CutSaveTest, MeasureOtherWritersCutSavesAgainstTheEngine)
             }
             std::cout << "pages of " << pageSize << ", " << kind.name << ": " << cuts.size() << " cut points, " << same
                       << " as the engine, " << moved << " told to move the journal away (" << movedInPart
-                      << " onto a file the engine does not give), " << kept << " kept together, " << writeAhead
+                      << " onto a file the engine does not give), " << kept << " kept together, " << untold
+                      << " kept together, its own or another copy's, " << writeAhead
                       << " refused as in write-ahead mode (" << writeAheadElsewhere << " turned back by the tool onto a file the engine does not give), "
                       << otherwise << " otherwise\n";
         }
