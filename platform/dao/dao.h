@@ -190,6 +190,11 @@ public:
     // of an older format): throws Error(Foreign) naming the first number field of any table that
     // holds no number of its type, or the first value longer than kLongestValue.
     void CheckEveryValue();
+    // The key the engine gives a row added to the table without its AutoNumber: one past the
+    // larger of the table's highest key (0 for none) and, where the table keeps its keys by
+    // AUTOINCREMENT, the last it handed out. It may lie past what an AutoNumber holds, where the
+    // table can take no more rows.
+    qint64 NextAutoNumber(const QString& table);
     QString Path() const;
     bool IsReadOnly() const;
     // Throws Error(Kind::ChangedElsewhere) when the file at Path() is no longer the one this open
