@@ -33,9 +33,10 @@
 //   (where the opener names none, in every field of every table). A table the program never reads
 //   refuses nothing for what its rows hold (another tool's times in milliseconds, row ids past a
 //   Long, texts where it declared numbers). A Jet conversion carries every table of the Jet file,
-//   the program's and any other, each field with the type of its Jet field and each value as that
-//   field held it; an older format, which its conversion reads table by table, has the numbers of
-//   every table checked before it is converted.
+//   the program's and any other, with each field of a type the program's files know, declared as
+//   the Jet field's type, and each value as that field held it; an older format, which its
+//   conversion reads table by table, has the numbers of every table checked before it is
+//   converted.
 //
 // A rule of the file's own that a write breaks would fail the save, and the user's edit with it,
 // after the file was opened without a word, or would store what the user did not type: it is
