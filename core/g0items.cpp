@@ -1,6 +1,7 @@
 #include "core/g0items.h"
 #include "platform/richtext/emptybody.h"
 
+#include "core/keysleft.h"
 #include "core/savescope.h"
 #include "core/u11datafile.h"
 #include "core/u19rowdata.h"
@@ -121,6 +122,23 @@ void NoteItemKeyStored(int key)
         gLastItemKey = key;
 }
 
+namespace {
+
+// The items of a group as the user knows them.
+QString ItemsAsKnown(int parentKey)
+{
+    switch (parentKey) {
+    case kRMAGroupKey: return QStringLiteral("RMAs");
+    case kSituationGroupKey:
+    case kSummaryGroupKey: return QStringLiteral("topics");
+    case kValuesAtRiskGroupKey: return QStringLiteral("values at risk");
+    case kAlternativesGroupKey: return QStringLiteral("alternatives");
+    default: return QStringLiteral("items");
+    }
+}
+
+} // namespace
+
 int NewItem(const QString& itemName, int parentKey)
 {
     const int childIndex = CountChildItems(parentKey) + 1;
@@ -128,17 +146,7 @@ int NewItem(const QString& itemName, int parentKey)
     const int last = std::max(GetLastItemKey(), kLastFixedItemKey);
     // One more would wrap to a negative key, which every later addition would run into as a
     // duplicate: a key that high is damage, and the user hears of it before anything is written.
-    if (last == std::numeric_limits<int>::max()) {
-        // The key as stored, which may lie beyond the limit; the message names the limit itself.
-        const QString highest = highestStoredItemKey().toString();
-        const QString limit = QString::number(std::numeric_limits<int>::max());
-        throw dao::Error(dao::Error::Kind::Generic,
-                         QStringLiteral("Nothing can be added to this data file: its Items table holds the key ")
-                             + highest
-                             + (highest == limit ? QStringLiteral(", the highest a key can be")
-                                                 : QStringLiteral(", and the highest a key can be is ") + limit)
-                             + QStringLiteral(", so there is no key left for a new item."));
-    }
+    RefuseUnlessKeysLeft(qint64(last) + 1, 1, ItemsAsKnown(parentKey));
     gLastItemKey = last + 1;
     auto rs = itemsDb().OpenTable(QStringLiteral("Items"));
     rs->SetIndex(QStringLiteral("PrimaryKey"));

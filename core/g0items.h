@@ -56,7 +56,9 @@ QList<int> GetChildKeys(int parentKey);
 int CountChildItems(int parentKey);
 // The highest key handed out or found in the file.
 int GetLastItemKey();
-// Adds a row (default body, next ChildIndex) and returns its key; the item is not cached.
+// Adds a row (default body, next ChildIndex) and returns its key; the item is not cached. Where
+// no key is left above the highest, throws ui::Refusal naming the group's items, with nothing
+// written.
 int NewItem(const QString& itemName, int parentKey);
 // Deletes the item's row and drops it from the cache; a key without a row deletes nothing. A
 // delete the file refuses throws, and the item stays cached.

@@ -312,6 +312,9 @@ struct CopyRecord {
     // A save of the copy was cut short and cannot be rolled back now (why: as the open told it):
     // the record was read as the copy was last written whole, if at all.
     std::optional<dao::Error::Kind> cutShort;
+    // Why the open refuses the copy for what it holds (another tool added a trigger, a view, ...),
+    // as the open tells the user; empty where it does not.
+    QString refused;
 };
 
 // The record as RecordOf reads it below; asWritten: as the copy was last written, past its journal.
@@ -320,8 +323,8 @@ CopyRecord RecordRead(const QString& copy, bool asWritten)
     const auto read = [](dao::Recordset& rs) {
         rs.Seek(kConvertedFrom);
         if (rs.NoMatch())
-            return CopyRecord{CopyRecord::Kind::None, {}, {}};
-        return CopyRecord{CopyRecord::Kind::Recorded, GetFieldText(rs, QStringLiteral("Value")), {}};
+            return CopyRecord{CopyRecord::Kind::None, {}, {}, {}};
+        return CopyRecord{CopyRecord::Kind::Recorded, GetFieldText(rs, QStringLiteral("Value")), {}, {}};
     };
     try {
         if (gDatabase() && gProperties() && SameFile(gDatabase()->Path(), copy))
@@ -348,7 +351,10 @@ CopyRecord RecordRead(const QString& copy, bool asWritten)
         return record;
     } catch (const dao::Error& e) {
         Trace(QStringLiteral("  %1: %2").arg(copy, e.message()));
-        return {};
+        CopyRecord unreadable;
+        if (e.kind() == dao::Error::Kind::Foreign)
+            unreadable.refused = e.message();
+        return unreadable;
     }
 }
 
@@ -619,14 +625,20 @@ QString DatafileToOpen(const QString& path)
     // Copies made from the file as it was before stay as the user left them. A copy whose record
     // cannot be read proves nothing: it is left as it is, and the file converted anew; but one
     // that holds a save cut short may well hold the user's work, and a new copy would pass it by.
+    // One that the open refuses for what it holds may hold the user's work too: the user is told
+    // where it is and why it is not taken.
     QStringList earlier;
+    std::vector<std::pair<QString, QString>> refused;   // the copy, and why
     for (const auto& [copy, record] : copies) {
         if (record.cutShort && (record.kind == CopyRecord::Kind::Unreadable || MadeFrom(copy, record, path, *stamp))) {
             SayCutShort(jetName, copy, *record.cutShort);
             return {};
         }
-        if (record.kind == CopyRecord::Kind::Unreadable)
+        if (record.kind == CopyRecord::Kind::Unreadable) {
+            if (!record.refused.isEmpty())
+                refused.emplace_back(copy, record.refused);
             continue;
+        }
         if (MadeFrom(copy, record, path, *stamp)) {
             Say({QStringLiteral("%1 was converted before.").arg(jetName),
                  QStringLiteral("Its analysis opens from the converted file:"), Native(copy),
@@ -703,13 +715,17 @@ QString DatafileToOpen(const QString& path)
         return {};
     }
     QStringList told;
-    if (earlier.isEmpty()) {
+    if (earlier.isEmpty() && refused.empty()) {
         told << QStringLiteral("%1 was made with an earlier version of Tolmar Rude.").arg(jetName)
              << QStringLiteral("Its analysis has been converted into a new file, which opens now:");
     } else {
-        told << QStringLiteral("%1 has changed since it was converted to:").arg(jetName) << Native(earlier.last())
-             << QStringLiteral("That file is left as it was.")
-             << QStringLiteral("The analysis %1 holds now has been converted into a new file, which opens now:").arg(jetName);
+        for (const auto& [copy, why] : refused)
+            told << QStringLiteral("%1 was converted before to:").arg(jetName) << Native(copy)
+                 << QStringLiteral("That file cannot be opened, and is left as it was.") << why;
+        if (!earlier.isEmpty())
+            told << QStringLiteral("%1 has changed since it was converted to:").arg(jetName) << Native(earlier.last())
+                 << QStringLiteral("That file is left as it was.");
+        told << QStringLiteral("The analysis %1 holds now has been converted into a new file, which opens now:").arg(jetName);
     }
     told << Native(target);
     if (!result.shortTables.isEmpty())

@@ -101,6 +101,9 @@ bool CheckFormat(const QString& format)
     }
     if (!FormatOpens(format))
         return incompatible();
+    // The conversion reads the tables of the older format, which the open's check of the numbers
+    // left out as no table of this format: they are checked before anything is asked or written.
+    gDb->CheckEveryValue();
     const bool from5 = format == kFormat5;
     const bool from41 = format == kFormat41;
     const bool from4 = kFormats4.contains(format);

@@ -1,5 +1,6 @@
 #include "model/c67sruselist.h"
 
+#include "core/keysleft.h"
 #include "core/u19rowdata.h"
 #include "model/g68sruses.h"
 #include "model/modeldata.h"
@@ -11,6 +12,17 @@
 #include <vector>
 
 namespace model {
+
+namespace {
+
+// Room for every copy first: a copy cut short would leave lines listed that the file lost.
+void RefuseUnlessRoomToCopy(const QList<std::shared_ptr<c68SRUse>>& source)
+{
+    const auto copied = std::count_if(source.begin(), source.end(), [](const auto& line) { return line->SRType() != nullptr; });
+    core::RefuseUnlessKeysLeft(qint64(GetLastSRUseKey()) + 1, copied, QStringLiteral("selected resources"));
+}
+
+} // namespace
 
 float c67SRUseList::SRUseCost() const
 {
@@ -91,6 +103,7 @@ void c67SRUseList::AppendList(const c67SRUseList& lst)
 {
     // Copy first: appending a list to itself must not walk the lines it adds.
     const QList<std::shared_ptr<c68SRUse>> source = lst.mLines.Items();
+    RefuseUnlessRoomToCopy(source);
     dao::SaveScope trans(Db());
     for (const auto& line : source) {
         if (!line->SRType())
@@ -107,6 +120,7 @@ void c67SRUseList::ReplaceList(const c67SRUseList& lst)
 {
     if (&lst == this)
         return;
+    RefuseUnlessRoomToCopy(lst.mLines.Items());
     dao::Transaction trans(Db());
     const QList<std::shared_ptr<c68SRUse>> old = mLines.Items();
     for (const auto& line : old)

@@ -2,6 +2,7 @@
 
 #include "model/modeldata.h"
 #include "model/g64burnareas.h"
+#include "core/keysleft.h"
 #include "core/u11datafile.h"
 #include "core/u19rowdata.h"
 #include "core/u91trace.h"
@@ -117,6 +118,7 @@ void ClearFMUs()
 std::unique_ptr<c33FMU> NewFMU(const QString& code, const QString& name)
 {
     core::Trace(QStringLiteral("srvFMU.NewFMU"));
+    core::RefuseUnlessAutoNumbersLeft(QStringLiteral("FMZList"), 1, QStringLiteral("FMUs"));
     dao::Database* db = &Db();
     dao::Transaction tx(*db);
     auto rs = db->OpenTable(QStringLiteral("FMZList"));

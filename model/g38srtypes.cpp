@@ -1,5 +1,6 @@
 #include "model/g38srtypes.h"
 
+#include "core/keysleft.h"
 #include "core/u14properties.h"
 #include "core/u19rowdata.h"
 #include "model/modeldata.h"
@@ -74,6 +75,7 @@ void DeleteSRTypeRecord(int key)
 std::shared_ptr<c38SRType> AddSRTypeRecord(int position, const QString& longName, const QString& shortName,
                                            const QString& unitType, const QString& unitName, double unitCost)
 {
+    core::RefuseUnlessAutoNumbersLeft(QStringLiteral("SRTypes"), 1, QStringLiteral("suppression resources"));
     auto rs = Db().OpenTable(QStringLiteral("SRTypes"));
     rs->AddNew();
     rs->SetField(QStringLiteral("ChildIndex"), position);

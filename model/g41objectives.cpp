@@ -2,6 +2,7 @@
 
 #include "model/modeldata.h"
 #include "core/g0items.h"
+#include "core/keysleft.h"
 #include "core/u11datafile.h"
 #include "core/u19rowdata.h"
 #include "core/u91trace.h"
@@ -101,6 +102,8 @@ void ClearObjectives() { holder().clear(); }
 int NewObjectiveKey(const QString& name, int parentKey)
 {
     core::Trace(QStringLiteral("NewObjectiveKey"));
+    core::RefuseUnlessAutoNumbersLeft(QStringLiteral("Objectives"), 1,
+                                      parentKey == 2 ? QStringLiteral("safety issues") : QStringLiteral("objectives"));
     dao::Database* db = &Db();
     dao::Transaction tx(*db);
     auto rs = db->OpenTable(QStringLiteral("Objectives"));

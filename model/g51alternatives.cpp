@@ -1,6 +1,8 @@
 #include "model/g51alternatives.h"
 
+#include "core/keysleft.h"
 #include "core/savescope.h"
+#include "core/u11datafile.h"
 #include "core/u14properties.h"
 #include "core/u19rowdata.h"
 #include "model/g53outcomes.h"
@@ -111,6 +113,9 @@ void ClearAlternatives()
 std::shared_ptr<c51Alternative> AddAlternative(const QString& name)
 {
     auto& alts = GetAlternatives();
+    // Its two outcomes take keys of their own, above the highest.
+    core::RefuseUnlessKeysLeft(qint64(core::GetMaxKey(QStringLiteral("Outcomes"), QStringLiteral("ItemKey"))) + 1, 2,
+                               QStringLiteral("alternatives"));
     int key = 0;
     {
         dao::Transaction trans(Db());

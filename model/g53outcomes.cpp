@@ -2,6 +2,7 @@
 
 #include "core/costsource.h"
 #include "core/g0items.h"
+#include "core/keysleft.h"
 #include "core/u11datafile.h"
 #include "core/u19rowdata.h"
 #include "core/u91trace.h"
@@ -73,7 +74,9 @@ void AddOutcomes(int altKey)
 
 int AddOutcomeRecord(int altKey, int idx)
 {
-    const int key = core::GetMaxKey(QStringLiteral("Outcomes"), QStringLiteral("ItemKey")) + 1;
+    const qint64 next = qint64(core::GetMaxKey(QStringLiteral("Outcomes"), QStringLiteral("ItemKey"))) + 1;
+    core::RefuseUnlessKeysLeft(next, 1, QStringLiteral("outcomes"));
+    const int key = int(next);
     // Rows left under this key by an outcome deleted in an older version must not be inherited.
     DeleteRowsOfOutcomeKey(key);
 

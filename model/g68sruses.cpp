@@ -1,10 +1,9 @@
 #include "model/g68sruses.h"
 
+#include "core/keysleft.h"
 #include "core/u11datafile.h"
 #include "core/u19rowdata.h"
 #include "model/modeldata.h"
-
-#include <limits>
 
 namespace model {
 
@@ -56,8 +55,7 @@ void InsertLine(int key, int outcomeKey, int index, int typeKey)
 int NextKey()
 {
     const int last = GetLastSRUseKey();
-    if (last == std::numeric_limits<int>::max())
-        throw dao::Error(dao::Error::Kind::Generic, QStringLiteral("No more resource line keys."));
+    core::RefuseUnlessKeysLeft(qint64(last) + 1, 1, QStringLiteral("selected resources"));
     return last + 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/g0items.h"
 #include "core/g13rmas.h"
+#include "core/keysleft.h"
 #include "core/u11datafile.h"
 #include "core/u14properties.h"
 #include "core/u91trace.h"
@@ -74,6 +75,9 @@ bool MasterListDue(dao::Database& db)
 void ImportSRMasterList(dao::Database& db, const PrepFile& prep)
 {
     core::Trace(QStringLiteral("frmImport.ImportSRMasterList"));
+    // Keys are never handed out twice: the list replaced makes no room for the new one.
+    core::RefuseUnlessAutoNumbersLeft(QStringLiteral("SRTypes"), prep.MasterList().size(),
+                                      QStringLiteral("suppression resources"));
     db.Execute(QStringLiteral("DELETE FROM SRTypes"));
     auto rs = db.OpenTable(QStringLiteral("SRTypes"));
     for (const PrepResource& r : prep.MasterList()) {

@@ -117,12 +117,14 @@ struct OpenOptions {
     bool exclusive = true;   // hold the file for this open only (a second open gets Kind::Locked)
     bool readOnly = false;
     // Read every page, and every index against its table, measure every value and see that
-    // every number field holds a number of its type, before the open returns. Without it the
-    // open reads the header and the schema only, when the header vouches for the file (its page
-    // count kept by its last writer, and the file that long), and CheckEveryPage is left to be
-    // called before the file is relied on; until then a value longer than kLongestValue is never
-    // read: reading it throws Error (Kind::Foreign) naming it. A value a number field cannot hold
-    // refuses the file with Kind::Foreign, naming its table, field and row.
+    // every number field the open reads holds a number of its type (the fields ownSchema
+    // declares, of the tables it names; every field where it names none), before the open
+    // returns. Without it the open reads the header and the schema only, when the header vouches
+    // for the file (its page count kept by its last writer, and the file that long), and
+    // CheckEveryPage is left to be called before the file is relied on; until then a value
+    // longer than kLongestValue is never read: reading it throws Error (Kind::Foreign) naming it.
+    // A value a number field cannot hold refuses the file with Kind::Foreign, naming its table,
+    // field and row.
     bool checkEveryPage = true;
     // The schema of the files the caller makes. A file whose schema is exactly this one, entry
     // for entry in any order, holds nothing of its own that could run or hide a row id, and is
@@ -194,6 +196,15 @@ public:
     // Waits for the check StartCheckEveryPage started and throws as CheckEveryPage does; without
     // one started, it is CheckEveryPage.
     void FinishCheckEveryPage();
+    // For a caller about to read every table, not only those of its own schema (the conversion
+    // of an older format): throws Error(Foreign) naming the first number field of any table that
+    // holds no number of its type, or the first value longer than kLongestValue.
+    void CheckEveryValue();
+    // The key the engine gives a row added to the table without its AutoNumber: one past the
+    // larger of the table's highest key (0 for none) and, where the table keeps its keys by
+    // AUTOINCREMENT, the last it handed out. It may lie past what an AutoNumber holds, where the
+    // table can take no more rows.
+    qint64 NextAutoNumber(const QString& table);
     QString Path() const;
     bool IsReadOnly() const;
     // Throws Error(Kind::ChangedElsewhere) when the file at Path() is no longer the one this open

@@ -128,7 +128,7 @@ int Database::Impl::stepOnce(sqlite3_stmt* st, const QString& context)
             // refused for it as the check would refuse it. Without one, what failed was a row
             // written whole (its values together longer than one may be), which the engine
             // takes once the check is done: a write has nothing to lose by running again.
-            valuesChecked(detail::unreadableValue(db));
+            valuesChecked(detail::unreadableValue(db, read));
             if (!overlong.isEmpty())
                 throw Error(Error::Kind::Foreign, overlong);
             if (!sqlite3_stmt_readonly(st)) {
@@ -543,11 +543,11 @@ std::unique_ptr<Database> Database::OpenFile(const QString& named, const OpenOpt
         const bool own = !options.ownSchema.empty() && schemaIs(d.db, options.ownSchema);
         if (own)
             d.ownSchemaAt = d.schemaCookie();
-        if (const QString foreign = foreignSchema(d.db, options, own); !foreign.isEmpty())
+        if (const QString foreign = foreignSchema(d.db, options, own, &d.read); !foreign.isEmpty())
             throw Error(Error::Kind::Foreign, foreign);
         if (options.checkEveryPage || shape.shape == Shape::Unvouched) {
             db->CheckEveryPage();
-            if (const QString oversized = unreadableValue(d.db); !oversized.isEmpty())
+            if (const QString oversized = unreadableValue(d.db, d.read); !oversized.isEmpty())
                 throw Error(Error::Kind::Foreign, oversized);
         } else {
             // Measuring the values reads every row, which is as much of the open as the rest
@@ -617,7 +617,7 @@ void Database::CheckEveryPage()
     if (check != QLatin1String("ok"))
         throw Error(Error::Kind::NotDatabase, QStringLiteral("The file '%1' is damaged: %2").arg(d->path, check));
     if (d->valuesUnchecked)
-        d->valuesChecked(detail::unreadableValue(d->db));
+        d->valuesChecked(detail::unreadableValue(d->db, d->read));
     if (!d->overlong.isEmpty())
         throw Error(Error::Kind::Foreign, d->overlong);
 }
@@ -644,7 +644,7 @@ void Database::StartCheckEveryPage(std::function<void()> finished)
         sqlite3_finalize(st);
         if (rc == SQLITE_ROW && impl->checkFound == QLatin1String("ok") && impl->valuesUnchecked) {
             try {
-                impl->valuesChecked(detail::unreadableValue(impl->db));
+                impl->valuesChecked(detail::unreadableValue(impl->db, impl->read));
             } catch (const Error& e) {
                 impl->checkCode = SQLITE_ERROR;
                 impl->checkFound = e.message();

@@ -6,6 +6,7 @@
 #include "platform/dao/dao.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -62,16 +63,20 @@ void bind(sqlite3_stmt* st, int i, const QVariant& v);
 // Opening a file (filecheck.cpp). Keeps every statement stored in the file from running; throws
 // when the engine cannot.
 void harden(sqlite3* db);
+// The fields an open reads, by table and field name in lower case: those the program's own schema
+// declares, of the tables it names; none: every field of every table.
+using FieldsRead = std::optional<QHash<QString, QSet<QString>>>;
 // What the file's schema holds that the rule of schemarules.cpp does not allow, as a sentence for
 // the user; empty when nothing. The open's options tell which tables the program writes and what
 // its own schema declares; own: the file's schema is that one, entry for entry, and only what
-// the schema cannot show is read (the keys the engine hands out next).
-QString foreignSchema(sqlite3* db, const OpenOptions& options, bool own);
+// the schema cannot show is read (the keys the engine hands out next). read: what the open reads
+// of the file's fields, by that rule.
+QString foreignSchema(sqlite3* db, const OpenOptions& options, bool own, FieldsRead* read);
 // Whether the file's schema is exactly the given one (OpenOptions::ownSchema).
 bool schemaIs(sqlite3* db, std::span<const SchemaEntry> schema);
-// The first value longer than kLongestValue, or the first that a number field cannot hold, as a
-// sentence for the user; empty when none.
-QString unreadableValue(sqlite3* db);
+// The first value longer than kLongestValue, in any table, or the first that a number field the
+// open reads cannot hold, as a sentence for the user; empty when none.
+QString unreadableValue(sqlite3* db, const FieldsRead& read);
 // A field of a row for a message: "Outcomes.FireSize, in the row with ItemKey 11, holds 1e+308",
 // read from the file as stored.
 QString describeStored(sqlite3* db, const QString& table, const QString& column, qint64 rowid);
@@ -203,6 +208,7 @@ struct Database::Impl {
     // until then the engine reads no value longer than kLongestValue (SQLITE_LIMIT_LENGTH), and
     // overlong is what the check found, for the user.
     bool valuesUnchecked = false;
+    detail::FieldsRead read;   // what the check of the values sees hold numbers of their types
     int lengthLimit = 0;   // the engine's own, put back once the values are checked
     QString overlong;
     void valuesChecked(const QString& found);

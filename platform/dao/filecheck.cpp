@@ -1,6 +1,7 @@
 // What a file is checked for before anything reads its rows: that nothing it stores runs, that
-// no value in it is too long to read, and that every number field holds a number of its type.
-// What its schema may hold is the rule of schemarules.cpp.
+// no value in it is too long to read, and that every number field the program reads holds a
+// number of its type. What its schema may hold, and what of its rows the program reads, is the
+// rule of schemarules.cpp.
 
 #include "platform/dao/schemaread.h"
 
@@ -205,7 +206,7 @@ QString describeStored(sqlite3* db, const QString& table, const QString& column,
     return QStringLiteral("%1, %2, holds %3").arg(field, row, stored(0, false));
 }
 
-QString unreadableValue(sqlite3* db)
+QString unreadableValue(sqlite3* db, const FieldsRead& read)
 {
     // Measuring every text and blob of a large analysis on its own took longer than the rest of
     // the open together. Read under the engine's length limit instead, a table is one plain pass,
@@ -221,15 +222,19 @@ QString unreadableValue(sqlite3* db)
     for (const QString& table : userTables(db)) {
         const QString all = QStringLiteral("SELECT _rowid_, * FROM %1").arg(quoted(table));
         Statement st = prepared(db, all);
-        // The same pass sees that each number field holds a number of its type: a value that reads
-        // as Null where a number should be would show as 0 in every figure made from it. The
-        // values are in hand after each step, and a number stored as one is checked as it is.
+        // The same pass sees that each number field the program reads holds a number of its type:
+        // a value that reads as Null where a number should be would show as 0 in every figure made
+        // from it. The values are in hand after each step, and a number stored as one is checked
+        // as it is. What another program keeps in fields of its own is its own.
         struct NumberField {
             int col;
             FieldType type;
         };
+        const QSet<QString> fields = read ? read->value(table.toLower()) : QSet<QString>();
         std::vector<NumberField> numbers;
         for (int col = 1; col < sqlite3_column_count(st.get()); ++col) {
+            if (read && !fields.contains(QString::fromUtf8(sqlite3_column_name(st.get(), col)).toLower()))
+                continue;
             const char* declared = sqlite3_column_decltype(st.get(), col);
             const FieldType type = declared ? TypeFromDeclared(QString::fromUtf8(declared)) : FieldType::Memo;
             if (type != FieldType::Text && type != FieldType::Memo && type != FieldType::Date)
@@ -257,4 +262,18 @@ QString unreadableValue(sqlite3* db)
 }
 
 } // namespace detail
+
+void Database::CheckEveryValue()
+{
+    d->settle();
+    if (!d->db)
+        throw Error(Error::Kind::Generic, QStringLiteral("The database is closed"));
+    const QString found = detail::unreadableValue(d->db, std::nullopt);
+    if (!found.isEmpty())
+        throw Error(Error::Kind::Foreign, found);
+    // What the open reads is part of what was checked.
+    if (d->valuesUnchecked)
+        d->valuesChecked(found);
+}
+
 } // namespace dao

@@ -8,6 +8,57 @@ namespace dao {
 
 using namespace detail;
 
+namespace {
+
+// What an AutoNumber holds: a Long.
+constexpr qint64 kLargestAutoNumber = 2147483647;
+
+// The table's AutoNumber key as the file names it; empty when it has none.
+QString autoNumberOf(Database::Impl& d, const QString& table)
+{
+    for (const Column& c : d.tableColumns(table))
+        if (c.type == FieldType::AutoNumber && c.pk > 0)
+            return c.name;
+    return {};
+}
+
+// The key the engine hands out to a row added without one, as it works it out: one past the
+// table's highest row id, and, for a table that keeps its keys by AUTOINCREMENT, never at or
+// below the last it handed out, as the first row of the table's name in sqlite_sequence gives it
+// (none counts as 0).
+qint64 nextRowid(Database::Impl& d, const QString& table, const QString& key)
+{
+    const QString name = d.realTableName(table);
+    int autoIncrement = 0;
+    if (sqlite3_table_column_metadata(d.db, "main", name.toUtf8().constData(), key.toUtf8().constData(), nullptr, nullptr,
+                                      nullptr, nullptr, &autoIncrement) != SQLITE_OK)
+        fail(d.db, sqlite3_errcode(d.db), table);
+    const QString highest = QStringLiteral("(SELECT max(_rowid_) FROM %1)").arg(quoted(name));
+    const QString sql = autoIncrement
+                            ? QStringLiteral("SELECT max(coalesce(%1, 0), coalesce((SELECT CAST(seq AS INTEGER) FROM "
+                                             "sqlite_sequence WHERE name = ? ORDER BY rowid LIMIT 1), 0)) + 1")
+                                  .arg(highest)
+                            : QStringLiteral("SELECT coalesce(%1 + 1, 1)").arg(highest);
+    sqlite3_stmt* st = d.prepare(sql);
+    if (autoIncrement)
+        bind(st, 1, name);
+    qint64 next = 1;
+    if (d.step(st, sql) == SQLITE_ROW)
+        next = sqlite3_column_int64(st, 0);
+    sqlite3_reset(st);
+    return next;
+}
+
+} // namespace
+
+qint64 Database::NextAutoNumber(const QString& table)
+{
+    const QString key = autoNumberOf(*d, table);
+    if (key.isEmpty())
+        throw Error(Error::Kind::NoSuchField, QStringLiteral("The table '%1' has no AutoNumber").arg(table));
+    return nextRowid(*d, table, key);
+}
+
 void Recordset::Impl::requireUpdatable() const
 {
     if (!updatable)
@@ -61,6 +112,17 @@ void Recordset::Impl::Update()
         params << ((isTable || typed[i]) ? toStorage(buffer[i], columns[i].type, columns[i].name) : buffer[i]);
     }
     if (mode == Mode::Add) {
+        // The engine would store a key past what the AutoNumber holds, which no open takes: the
+        // program never stores what it would refuse.
+        if (const QString key = autoNumberOf(d, table);
+            !key.isEmpty() && !names.contains(quoted(key), Qt::CaseInsensitive)) {
+            if (const qint64 next = nextRowid(d, table, key); next > kLargestAutoNumber)
+                throw Error(Error::Kind::Generic,
+                            QStringLiteral("No row can be added to the table '%1': the key it would get, %2, is past "
+                                           "what its AutoNumber holds.")
+                                .arg(table)
+                                .arg(next));
+        }
         QString sql;
         if (names.isEmpty()) {
             sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table));

@@ -9,29 +9,47 @@
 //   by, which no field's name hides.
 // - A table the program writes (those its own schema names; every table where the opener names
 //   none; none in an open that only reads) declares each field the program's own schemas declare
-//   as one of them does: the type, an empty field refused no more than there, the default that
-//   one (the template's) or none (the upgrades and the Jet converter declare none), texts
-//   compared as stored, and an AutoNumber kept by AUTOINCREMENT. Its other fields can be left
-//   empty, or are filled in with a constant they hold, or belong to the key (and compare texts
-//   as stored where the opener names no schema, as any field may then be the program's). Its
-//   indexes order texts as stored and refuse no two rows the key does not; it has no foreign
-//   key, conflict clause or strict types.
+//   as one of them does: the type, as the engine reads a declared type (its words in any case,
+//   whatever whitespace parts them); an empty field refused no more than there; a default that
+//   stores what that one (the template's) stores, or that stores nothing, as none does (the
+//   upgrades and the Jet converter declare none), each as the engine stores it in a row added
+//   without the field (DEFAULT 0.0 in a LONG INTEGER stores 0, as DEFAULT 0 does; DEFAULT NULL
+//   stores nothing); texts compared as stored; and an AutoNumber kept by AUTOINCREMENT. Its other
+//   fields can be left empty, or are filled in with a constant they hold, or belong to the key
+//   (and compare texts as stored where the opener names no schema, as any field may then be the
+//   program's). Its indexes order texts as stored and refuse no two rows the key does not; it has
+//   no foreign key, conflict clause or strict types.
 // - A table the program never writes may hold whatever acts only on writes to itself.
 // - The engine's own tables are as the engine declares them. Where the program writes, a table
-//   that keeps its keys by AUTOINCREMENT has sqlite_sequence beside it, which leaves each
-//   table's next key within what a Long holds. No other name the engine keeps for itself is
-//   taken.
+//   that keeps its keys by AUTOINCREMENT has sqlite_sequence beside it, and the last key handed
+//   out there for it (the first row of its name, as the engine reads it) is a whole number a Long
+//   holds, up to the largest, 2,147,483,647, which is what the program's own write of that key
+//   leaves. The next key, one past the larger of that and the table's highest, is the engine's to
+//   give at an addition: where no Long holds it, the addition is refused, with nothing written,
+//   and the file opens as it was. No other name the engine keeps for itself is taken.
+// - What the rows hold is checked where the program reads it (filecheck.cpp): a value's length in
+//   every table, since a copy of the file (Save As) reads every row; that a number field holds a
+//   number of its type, in the fields the program's own schema declares, of the tables it names
+//   (where the opener names none, in every field of every table). A table the program never reads
+//   refuses nothing for what its rows hold (another tool's times in milliseconds, row ids past a
+//   Long, texts where it declared numbers). A Jet conversion carries every table of the Jet file,
+//   the program's and any other, with each field of a type the program's files know, declared as
+//   the Jet field's type, and each value as that field held it; an older format, which its
+//   conversion reads table by table, has the numbers of every table checked before it is
+//   converted.
 //
 // A rule of the file's own that a write breaks would fail the save, and the user's edit with it,
 // after the file was opened without a word, or would store what the user did not type: it is
 // found at the open instead.
 
 #include "platform/dao/schemaread.h"
+#include "platform/dao/sqltokens.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -42,135 +60,6 @@ namespace dao {
 namespace detail {
 
 namespace {
-
-// A statement's text cut into tokens as the engine reads it: enough to find a keyword where no
-// text, quoted name or comment hides it.
-struct Token {
-    enum class Kind { Word, Name, Text, Blob, Number, Mark };
-    Kind kind = Kind::Mark;
-    qsizetype at = 0;
-    qsizetype length = 0;
-};
-
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-bool isWordChar(QChar c)
-{
-    return isDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-           c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() > 0x7f;
-}
-
-std::vector<Token> tokenize(const QString& sql)
-{
-    std::vector<Token> tokens;
-    const qsizetype n = sql.size();
-    // Past the closer of a text or a quoted name that opens at from; a doubled closer is one
-    // character of it (but not in brackets). An unclosed one runs to the end.
-    const auto past = [&](qsizetype from, QChar close) {
-        for (qsizetype j = from + 1; j < n; ++j) {
-            if (sql[j] != close)
-                continue;
-            if (close != QLatin1Char(']') && j + 1 < n && sql[j + 1] == close) {
-                ++j;
-                continue;
-            }
-            return j + 1;
-        }
-        return n;
-    };
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = sql[i];
-        const QChar next = i + 1 < n ? sql[i + 1] : QChar();
-        if (c.isSpace()) {
-            ++i;
-            continue;
-        }
-        if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
-            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
-            i = end < 0 ? n : end + 1;
-            continue;
-        }
-        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-            continue;
-        }
-        Token token;
-        token.at = i;
-        if (c == QLatin1Char('\'')) {
-            token.kind = Token::Kind::Text;
-            i = past(i, c);
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            token.kind = Token::Kind::Name;
-            i = past(i, c);
-        } else if (c == QLatin1Char('[')) {
-            token.kind = Token::Kind::Name;
-            i = past(i, QLatin1Char(']'));
-        } else if ((c == QLatin1Char('x') || c == QLatin1Char('X')) && next == QLatin1Char('\'')) {
-            token.kind = Token::Kind::Blob;
-            i = past(i + 1, next);
-        } else if (isDigit(c) || (c == QLatin1Char('.') && isDigit(next))) {
-            token.kind = Token::Kind::Number;
-            const bool hex = c == QLatin1Char('0') && (next == QLatin1Char('x') || next == QLatin1Char('X'));
-            for (++i; i < n; ++i) {
-                const QChar d = sql[i];
-                const bool exponentSign = !hex && (d == QLatin1Char('+') || d == QLatin1Char('-')) &&
-                                          (sql[i - 1] == QLatin1Char('e') || sql[i - 1] == QLatin1Char('E'));
-                if (!isWordChar(d) && d != QLatin1Char('.') && !exponentSign)
-                    break;
-            }
-        } else if (isWordChar(c)) {
-            token.kind = Token::Kind::Word;
-            while (i < n && isWordChar(sql[i]))
-                ++i;
-        } else {
-            ++i;
-        }
-        token.length = i - token.at;
-        tokens.push_back(token);
-    }
-    return tokens;
-}
-
-class Tokens {
-public:
-    explicit Tokens(const QString& sql) : mSql(sql), mTokens(tokenize(sql)) {}
-
-    qsizetype size() const { return qsizetype(mTokens.size()); }
-    const Token& operator[](qsizetype k) const { return mTokens[size_t(k)]; }
-    QStringView view(qsizetype k) const { return QStringView(mSql).mid((*this)[k].at, (*this)[k].length); }
-    bool isWord(qsizetype k, QLatin1String word) const
-    {
-        return k < size() && (*this)[k].kind == Token::Kind::Word && view(k).compare(word, Qt::CaseInsensitive) == 0;
-    }
-    bool isMark(qsizetype k, char mark) const
-    {
-        return k < size() && (*this)[k].kind == Token::Kind::Mark && view(k).front() == QLatin1Char(mark);
-    }
-    // The text from token first up to the end of token last.
-    QString span(qsizetype first, qsizetype last) const
-    {
-        return mSql.mid((*this)[first].at, (*this)[last].at + (*this)[last].length - (*this)[first].at);
-    }
-
-private:
-    const QString& mSql;
-    std::vector<Token> mTokens;
-};
-
-// A name as the engine reads it: quoted or not, as the statement has it.
-QString unquoted(const Token& token, QStringView text)
-{
-    if (token.kind != Token::Kind::Name || text.size() < 2)
-        return text.toString();
-    const QChar close = text.front() == QLatin1Char('[') ? QLatin1Char(']') : text.front();
-    QString name = text.mid(1, text.size() - 2).toString();
-    if (close != QLatin1Char(']'))
-        name.replace(QString(2, close), QString(close));
-    return name;
-}
-
 
 // The first check of a table's statement, "CHECK (...)" as the file words it; empty when none.
 // The word is one the engine never takes for a name unquoted.
@@ -248,14 +137,6 @@ Default defaultKind(const QString& expression, QString* name)
 constexpr int kExpression = -2;
 constexpr int kRowid = -1;
 
-bool holdsWord(const Tokens& tokens, QLatin1String word)
-{
-    for (qsizetype k = 0; k < tokens.size(); ++k)
-        if (tokens.isWord(k, word))
-            return true;
-    return false;
-}
-
 void bindText(sqlite3_stmt* st, int i, const QString& value)
 {
     const QByteArray utf8 = value.toUtf8();
@@ -300,16 +181,17 @@ std::vector<Field> fieldsOf(sqlite3* db, Statement& st, const QString& table)
 
 // The tables an open writes, with what the program's own schema declares of each one's fields,
 // as the engine reads its statements: none for an open that only reads; those the own schema
-// names; every table where it names none, with no field its own.
+// names; every table where it names none, with no field its own. Also what the open reads.
 class Writes {
 public:
-    explicit Writes(const OpenOptions& options) : mEvery(!options.readOnly && options.ownSchema.empty())
+    explicit Writes(const OpenOptions& options)
+        : mEvery(!options.readOnly && options.ownSchema.empty()), mWrites(!options.readOnly), mNamed(!options.ownSchema.empty())
     {
-        if (options.readOnly || options.ownSchema.empty())
+        if (options.ownSchema.empty())
             return;
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> own(raw, sqlite3_close_v2);
+        mScratch.reset(raw);
         if (rc != SQLITE_OK)
             fail(raw, rc, QStringLiteral("the program's own schema"));
         for (const SchemaEntry& entry : options.ownSchema) {
@@ -327,11 +209,11 @@ public:
         }
     }
     bool every() const { return mEvery; }
-    bool table(const QString& name) const { return mEvery || mOwn.contains(name.toLower()); }
-    // The own schema's field of that name; null where it declares none.
+    bool table(const QString& name) const { return mEvery || (mWrites && mOwn.contains(name.toLower())); }
+    // The own schema's field of that name, in a table the open writes; null where it declares none.
     const Field* own(const QString& table, const QString& field) const
     {
-        const auto it = mOwn.constFind(table.toLower());
+        const auto it = mWrites ? mOwn.constFind(table.toLower()) : mOwn.cend();
         if (it == mOwn.cend())
             return nullptr;
         const auto at = it->fields.constFind(field.toLower());
@@ -346,6 +228,25 @@ public:
                 key.insert(field.name.toLower());
         return key;
     }
+    // What the program reads of the file's fields: those its own schema declares, of the tables
+    // it names; every field where it names none.
+    FieldsRead read() const
+    {
+        if (!mNamed)
+            return std::nullopt;
+        QHash<QString, QSet<QString>> read;
+        for (auto it = mOwn.cbegin(); it != mOwn.cend(); ++it)
+            read.insert(it.key(), QSet<QString>(it->fields.keyBegin(), it->fields.keyEnd()));
+        return read;
+    }
+    // Whether the two defaults (none for none) store the same in a row added without the field,
+    // declared as own is: each worked out by the engine itself, in a table of its own, from a
+    // constant the rule has let through already.
+    bool storeAlike(const Field& own, const std::optional<QString>& a, const std::optional<QString>& b)
+    {
+        const std::optional<Stored> first = stored(own.declared, a);
+        return first && first == stored(own.declared, b);
+    }
 
 private:
     struct Table {
@@ -353,7 +254,43 @@ private:
         bool autoIncrement = false;
     };
     bool mEvery;
+    bool mWrites;
+    bool mNamed;   // the opener names its own schema
     QHash<QString, Table> mOwn;
+    // Where the own schema is read, and defaults are worked out as the engine stores them.
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> mScratch{nullptr, sqlite3_close_v2};
+
+    struct Stored {
+        int type = SQLITE_NULL;
+        qint64 whole = 0;
+        double number = 0;
+        QByteArray bytes;
+        bool operator==(const Stored&) const = default;
+    };
+    // What a row added without the field stores in it, the field declared so, with that default.
+    std::optional<Stored> stored(const QString& declared, const std::optional<QString>& expression)
+    {
+        QString type = declared;
+        type.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        // Beside the own schema's tables, under no name of theirs.
+        const QString make = QStringLiteral("DROP TABLE IF EXISTS temp.d; CREATE TEMP TABLE d (v \"%1\"%2); "
+                                            "INSERT INTO temp.d DEFAULT VALUES;")
+                                 .arg(type, expression ? QStringLiteral(" DEFAULT ") + *expression : QString());
+        if (sqlite3_exec(mScratch.get(), make.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            return std::nullopt;
+        Statement st = prepared(mScratch.get(), QStringLiteral("SELECT v FROM temp.d"));
+        if (!nextRow(mScratch.get(), st.get(), make))
+            return std::nullopt;
+        Stored value;
+        value.type = sqlite3_column_type(st.get(), 0);
+        if (value.type == SQLITE_INTEGER)
+            value.whole = sqlite3_column_int64(st.get(), 0);
+        else if (value.type == SQLITE_FLOAT)
+            value.number = sqlite3_column_double(st.get(), 0);
+        else if (value.type != SQLITE_NULL)
+            value.bytes = QByteArray(static_cast<const char*>(sqlite3_column_blob(st.get(), 0)), sqlite3_column_bytes(st.get(), 0));
+        return value;
+    }
 };
 
 // The engine's own tables, as the engine declares them. An index it makes for a key or a UNIQUE
@@ -415,31 +352,40 @@ bool holdsSequence(sqlite3* db)
     return nextRow(db, st.get(), exists);
 }
 
-// The first table whose next key sqlite_sequence puts past what the program's keys hold, as the
-// engine reads it.
-QString nextKeys(sqlite3* db)
+// The first table the open writes whose last key handed out, as sqlite_sequence gives it to the
+// engine, is no key of the program's files (the largest is: the program's own write of it leaves
+// it there); written: whether the open writes the table of that name. The engine reads the first
+// row of a table's name, as the table's schema spells it.
+QString lastKeys(sqlite3* db, const std::function<bool(const QString&)>& written)
 {
     if (!holdsSequence(db))
         return {};
-    const QString sql = QStringLiteral("SELECT name, seq, quote(seq) FROM sqlite_sequence WHERE typeof(seq) <> 'integer' "
-                                       "OR seq NOT BETWEEN %1 AND %2 LIMIT 1")
+    const QString sql = QStringLiteral(
+                            "SELECT s.name, s.seq, quote(s.seq) FROM sqlite_sequence AS s "
+                            "WHERE s.rowid = (SELECT min(rowid) FROM sqlite_sequence WHERE name = s.name) "
+                            "AND EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = s.name) "
+                            "AND (typeof(s.seq) <> 'integer' OR s.seq NOT BETWEEN %1 AND %2)")
                             .arg(-kLargestKey - 1)
-                            .arg(kLargestKey - 1);
+                            .arg(kLargestKey);
     Statement st = prepared(db, sql);
-    if (!nextRow(db, st.get(), sql))
-        return {};
-    const QString seq = sqlite3_column_type(st.get(), 1) == SQLITE_INTEGER
-                            ? QStringLiteral("%L1").arg(qint64(sqlite3_column_int64(st.get(), 1)))
-                            : shown(columnText(st.get(), 2));
-    return QStringLiteral("Its table sqlite_sequence gives %1 as the last key handed out in the table %2: the next "
-                          "would be no key of this program's files, which go no further than %L3.")
-        .arg(seq, shown(columnText(st.get(), 0)))
-        .arg(kLargestKey);
+    while (nextRow(db, st.get(), sql)) {
+        const QString table = columnText(st.get(), 0);
+        if (!written(table))
+            continue;
+        const QString seq = sqlite3_column_type(st.get(), 1) == SQLITE_INTEGER
+                                ? QStringLiteral("%L1").arg(qint64(sqlite3_column_int64(st.get(), 1)))
+                                : shown(columnText(st.get(), 2));
+        return QStringLiteral("Its table sqlite_sequence gives %1 as the last key handed out in the table %2: the next "
+                              "would be no key of this program's files, which go no further than %L3.")
+            .arg(seq, shown(table))
+            .arg(kLargestKey);
+    }
+    return {};
 }
 
 class Rules {
 public:
-    Rules(sqlite3* db, const OpenOptions& options) : mDb(db), mWrites(options), mSequence(holdsSequence(db)) {}
+    Rules(sqlite3* db, Writes& writes) : mDb(db), mWrites(writes), mSequence(holdsSequence(db)) {}
 
     // What the table holds that the engine would work out; where the program writes it, also
     // what is not declared as the program's own schemas declare it.
@@ -472,7 +418,7 @@ private:
     QString foreignKey(const QString& table);
 
     sqlite3* mDb;
-    const Writes mWrites;
+    Writes& mWrites;
     const bool mSequence;   // the engine's table of the keys handed out is there
     QHash<QString, bool> mCollations;   // known or not, by upper-case name
     Statement mFields, mIndexes, mIndexFields, mKeys;
@@ -623,13 +569,14 @@ QString Rules::inField(const QString& table, const Field& field, bool filled)
                                 .arg(shown(table), shown(field.name));
     const Field* own = mWrites.own(table, field.name);
     if (own) {
-        if (field.declared.compare(own->declared, Qt::CaseInsensitive) != 0)
+        if (typeAsRead(field.declared) != typeAsRead(own->declared))
             return QStringLiteral("Its field %1.%2 is declared %3, where this program's files declare it %4.")
                 .arg(shown(table), shown(field.name),
                      field.declared.isEmpty() ? QStringLiteral("with no type") : shown(field.declared), shown(own->declared));
         if (field.notNull && !own->notNull)
             return notNull;
-        if (field.defaultValue && field.defaultValue != own->defaultValue)
+        if (field.defaultValue && !mWrites.storeAlike(*own, field.defaultValue, std::nullopt) &&
+            !mWrites.storeAlike(*own, field.defaultValue, own->defaultValue))
             return QStringLiteral("Its field %1.%2 is filled in with %3 when a row is added, where this program's files %4.")
                 .arg(shown(table), shown(field.name), shown(*field.defaultValue),
                      own->defaultValue ? QStringLiteral("fill in %1").arg(shown(*own->defaultValue))
@@ -710,20 +657,20 @@ QString Rules::inTable(const QString& table, const QString& sql, bool strict)
 
 } // namespace
 
-QString foreignSchema(sqlite3* db, const OpenOptions& options, bool own)
+QString foreignSchema(sqlite3* db, const OpenOptions& options, bool own, FieldsRead* read)
 {
+    // The program's own schema, entry for entry: every field is the program's.
+    *read = std::nullopt;
+    if (own)
+        return options.readOnly ? QString() : lastKeys(db, [](const QString&) { return true; });
     // Read first, and quickly: a table of another name the engine keeps for itself is passed by
     // in every question below, and its indexes would be worked out at the first check.
-    if (!own) {
-        if (QString found = engineNames(db); !found.isEmpty())
-            return found;
-    }
-    if (!options.readOnly) {
-        if (QString found = nextKeys(db); !found.isEmpty())
-            return found;
-    }
-    if (own)
-        return {};
+    if (QString found = engineNames(db); !found.isEmpty())
+        return found;
+    Writes writes(options);
+    *read = writes.read();
+    if (QString found = lastKeys(db, [&writes](const QString& table) { return writes.table(table); }); !found.isEmpty())
+        return found;
     const QString what = QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('trigger', 'view')");
     Statement st = prepared(db, what);
     if (nextRow(db, st.get(), what)) {
@@ -768,7 +715,7 @@ QString foreignSchema(sqlite3* db, const OpenOptions& options, bool own)
         "SELECT m.name, m.sql, l.strict FROM sqlite_master AS m JOIN pragma_table_list AS l "
         "ON l.schema = 'main' AND l.name = m.name WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     st = prepared(db, sql);
-    Rules rules(db, options);
+    Rules rules(db, writes);
     while (nextRow(db, st.get(), sql)) {
         if (QString rule = rules.inTable(columnText(st.get(), 0), columnText(st.get(), 1), sqlite3_column_int(st.get(), 2) != 0);
             !rule.isEmpty())

@@ -68,10 +68,20 @@ void ReportCurrentException(const QString& where, const QString& logAs)
     if (gShowing)
         return;
     ShowingScope showing;
+    bool refused = false;
+    try {
+        throw;
+    } catch (const Refusal&) {
+        refused = true;
+    } catch (...) {
+    }
     const QString first = where.isEmpty() ? QStringLiteral("An error occurred.")
                                           : QStringLiteral("An error occurred in ") + where + QStringLiteral(".");
     try {
-        MsgBox(Lines({first, error}), Buttons::OK, Icon::Critical);
+        if (refused)
+            MsgBox(error, Buttons::OK, Icon::Warning);
+        else
+            MsgBox(Lines({first, error}), Buttons::OK, Icon::Critical);
     } catch (...) {
         // nothing more can be said; the error is in the log
     }

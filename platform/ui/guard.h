@@ -5,6 +5,7 @@
 #include <concepts>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -17,6 +18,14 @@ namespace ui {
 // shown, and the program goes on. ui::Application catches as a last net, for a handler that
 // was not guarded.
 
+// A command the program refuses for what the analysis holds ("No more objectives can be added to
+// this analysis: ..."), its text in the user's words and all the user needs: the guard shows it
+// as it is, as a warning, rather than as an error met. Nothing was changed.
+class Refusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Where errors are logged (the program installs the error log); without one they are only shown.
 void SetErrorLog(std::function<void(const QString& line)> log);
 
@@ -26,7 +35,7 @@ QString CurrentExceptionText();
 
 // Logs and shows the exception being handled, so call it only inside a catch block. The message
 // reads "An error occurred in <where>." ("An error occurred." for an empty where) over the
-// error's own text; the log line starts with logAs, or with where when logAs is empty. While one
+// error's own text (a Refusal's text alone); the log line starts with logAs, or with where when logAs is empty. While one
 // of these messages is on screen a further error is logged only: an error that every repaint
 // or mouse move raises again must not stack up message boxes.
 void ReportCurrentException(const QString& where, const QString& logAs = QString());

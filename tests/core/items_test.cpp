@@ -5,6 +5,7 @@
 #include "core/u11datafile.h"
 #include "core/u19rowdata.h"
 #include "support/datafile_fixture.h"
+#include "platform/ui/guard.h"
 #include "support/failingwrites.h"
 
 using namespace core;
@@ -82,18 +83,18 @@ TEST_F(ItemsTest, KeyCounterStaysAboveRowsAddedBySavingAnUnknownKey)
     EXPECT_EQ(NewItem("c", kSituationGroupKey), before + 12);
 }
 
-// A damaged file whose highest key leaves no key above it: the addition is refused with the key
-// named, and nothing is written; below that the last key is still handed out.
+// A damaged file whose highest key leaves no key above it: the addition is refused in the user's
+// words, and nothing is written; below that the last key is still handed out.
 TEST_F(ItemsTest, NoKeyIsHandedOutPastTheHighestALongHolds)
 {
     const struct {
         const char* highest;   // as stored
-        const char* named;     // in the message; "" when the addition goes ahead
+        bool refused;
         int next;
     } cases[] = {
-        {"2147483646", "", 2147483647},
-        {"2147483647", "2147483647, the highest a key can be", 0},
-        {"3000000000", "3000000000, and the highest a key can be is 2147483647", 0},
+        {"2147483646", false, 2147483647},
+        {"2147483647", true, 0},
+        {"3000000000", true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.highest);
@@ -102,7 +103,7 @@ TEST_F(ItemsTest, NoKeyIsHandedOutPastTheHighestALongHolds)
         db().Execute(QStringLiteral("INSERT INTO Items (ItemKey, ParentKey, ChildIndex) VALUES (%1, 22, 1)")
                          .arg(QLatin1String(c.highest)));
         const QStringList before = rowsOf({"SELECT * FROM Items ORDER BY ItemKey"});
-        if (!*c.named) {
+        if (!c.refused) {
             EXPECT_EQ(NewItem("Smoke", kSituationGroupKey), c.next);
             EXPECT_EQ(stored(c.next, "ItemName").toString(), "Smoke");
             continue;
@@ -111,10 +112,9 @@ TEST_F(ItemsTest, NoKeyIsHandedOutPastTheHighestALongHolds)
             try {
                 NewItem("Smoke", kSituationGroupKey);
                 ADD_FAILURE() << "a key was handed out";
-            } catch (const dao::Error& e) {
-                EXPECT_EQ(e.message(),
-                          QStringLiteral("Nothing can be added to this data file: its Items table holds the key ")
-                              + QLatin1String(c.named) + QStringLiteral(", so there is no key left for a new item."));
+            } catch (const ui::Refusal& e) {
+                EXPECT_STREQ(e.what(), "No more topics can be added to this analysis: its data file has given out the "
+                                       "last number it can give one.");
             }
         }
         EXPECT_EQ(rowsOf({"SELECT * FROM Items ORDER BY ItemKey"}), before);

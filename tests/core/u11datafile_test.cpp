@@ -296,7 +296,8 @@ TEST_F(OpenDatafileTest, AValueLongerThanAnyFieldHoldsIsRefusedUntouched)
 
 // A number field holding what no number of its type is (the sizes, costs and shares of an
 // analysis would read as 0 on every screen) is named, and the file refused as it was, whether the
-// open reads every page at once or after the window is up.
+// open reads every page at once or after the window is up. What another program keeps in a table
+// or field of its own, which the program never reads, refuses nothing.
 TEST_F(OpenDatafileTest, ANumberNoFieldCanHoldIsRefusedUntouched)
 {
     const struct {
@@ -319,6 +320,12 @@ TEST_F(OpenDatafileTest, ANumberNoFieldCanHoldIsRefusedUntouched)
          "number that field can hold."},
         {"UPDATE Outcomes SET FireSize = ' 12.5', ContainTime = '3' WHERE ItemKey = 11", ""},
         {"UPDATE Outcomes SET FireSize = NULL WHERE ItemKey = 11", ""},
+        {"CREATE TABLE SyncLog (Id INTEGER PRIMARY KEY AUTOINCREMENT, At BIGINT, Reading REAL); "
+         "INSERT INTO SyncLog VALUES (3000000000, 1717000000123, 'n/a')",
+         ""},
+        {"ALTER TABLE Outcomes ADD COLUMN SyncedAt BIGINT; ALTER TABLE Outcomes ADD COLUMN Gauge REAL; "
+         "UPDATE Outcomes SET SyncedAt = 1717000000123, Gauge = 'n/a' WHERE ItemKey = 11",
+         ""},
     };
     for (const bool later : {false, true}) {
         for (const auto& c : cases) {

@@ -267,6 +267,42 @@ TEST_F(PrepImportTest, ADatabaseErrorHalfWayRollsEverythingBack)
     EXPECT_EQ(core::NewItem("next", core::kRMAGroupKey), nextKey);
 }
 
+// A data file with no key left for what the import adds (written so by another program): the
+// import says in words what cannot be added, and leaves the file as it was.
+TEST_F(PrepImportTest, NoKeyLeftForWhatItAddsLeavesTheDataFileAsItWas)
+{
+    const struct {
+        const char* table;
+        const char* seq;   // the last key handed out
+        QList<qint64> fmus;
+        const char* what;
+    } cases[] = {
+        {"SRTypes", "2147483645", {}, "suppression resources"},   // room for two of the three types
+        {"FMZList", "2147483647", {702}, "FMUs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        reopen();
+        db().Execute(QStringLiteral("DELETE FROM sqlite_sequence WHERE name IN ('SRTypes', 'FMZList')"));
+        db().Execute(QStringLiteral("INSERT INTO sqlite_sequence VALUES (?, %1)").arg(c.seq), {c.table});
+        const QByteArray before = FileBytes(path());
+        open();
+        prompter.clear();
+
+        EXPECT_FALSE(ImportFromPrep(*prep, {}, c.fmus));
+
+        EXPECT_EQ(FileBytes(path()), before);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        const QString text = prompter.messages()[0].text;
+        EXPECT_TRUE(text.startsWith("The Prep file unit.fcd cannot be imported.\r\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("No more %1 can be added to this analysis: its data file has given out "
+                                                 "the last number it can give one.")
+                                      .arg(QLatin1String(c.what))))
+            << text.toStdString();
+        prep.reset();
+    }
+}
+
 // The disk under the data file fills up: the import says so and leaves the file as it was, and
 // once there is room again the same import is made whole.
 TEST_F(PrepImportTest, AFullDiskLeavesTheDataFileAsItWasUntilThereIsRoom)

@@ -356,6 +356,61 @@ TEST_F(JetDataFiles, AReplacedJetFileConvertsWhereverItsFirstCopyIs)
     }
 }
 
+// A copy the open refuses for what another tool added to it may hold the user's work: the Jet
+// file is converted anew, and the user is told where that copy is and why it is not taken; it is
+// left as it was.
+TEST_F(JetDataFiles, ACopyTheOpenRefusesIsNamedWithWhyAsTheFileIsConvertedAnew)
+{
+    const QString first = QDir::toNativeSeparators(dir.filePath(QStringLiteral("share/Smith Fire (converted).tlm")));
+    const QString second = QDir::toNativeSeparators(dir.filePath(QStringLiteral("share/Smith Fire (converted 2).tlm")));
+    const struct {
+        const char* added;
+        const char* why;
+    } cases[] = {
+        {"CREATE TRIGGER Stamp AFTER UPDATE ON Items BEGIN SELECT 1; END;",
+         "It holds a trigger (\"Stamp\" on Items): statements of its own, which no file of this program holds."},
+        {"CREATE VIEW Topics AS SELECT * FROM Items;",
+         "It holds a view (\"Topics\"): statements of its own, which no file of this program holds."},
+        {"ALTER TABLE Items ADD COLUMN Twice LONG INTEGER GENERATED ALWAYS AS (ItemKey * 2);",
+         "Its field Items.Twice is computed by statements of its own, which no file of this program holds."},
+        {"CREATE VIRTUAL TABLE Notes USING fts5(Body);",
+         "It holds a virtual table (\"Notes\"), which no file of this program holds."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.added);
+        ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("share"))).removeRecursively());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("share")));
+        const QString jet = jetFile(QStringLiteral("share"));
+        prompter.clear();
+        agreeToUpgrade();
+        ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+        ASSERT_EQ(core::gDatabase()->Path(), first);
+        core::gDatabase()->Execute(
+            QStringLiteral("INSERT INTO Items (ItemKey, ItemName, ParentKey, ChildIndex) VALUES (9001, 'the user''s work', 0, 1)"));
+        core::CloseDatafile();
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(first.toUtf8().constData(), &other), SQLITE_OK);
+        testsupport::RunScript(other, QString::fromLatin1(c.added));
+        sqlite3_close(other);
+        const QByteArray firstBytes = FileBytes(first);
+
+        prompter.clear();
+        agreeToUpgrade();
+        EXPECT_EQ(openByDialog(jet), core::OpenResult::Open);
+        EXPECT_EQ(core::gDatabase() ? core::gDatabase()->Path() : QString(), second);
+        ASSERT_FALSE(prompter.messages().isEmpty());
+        EXPECT_EQ(prompter.messages().last().text,
+                  QStringLiteral("Smith Fire.tlm was converted before to:\r\n%1\r\n"
+                                 "That file cannot be opened, and is left as it was.\r\n%2\r\n"
+                                 "The analysis Smith Fire.tlm holds now has been converted into a new file, which opens "
+                                 "now:\r\n%3\r\nSmith Fire.tlm itself is left as it was.")
+                      .arg(first, QString::fromLatin1(c.why), second));
+        EXPECT_EQ(prompter.messages().last().icon, ui::Icon::Information);
+        core::CloseDatafile();
+        EXPECT_EQ(FileBytes(first), firstBytes);
+    }
+}
+
 // A sparse Jet file's copy is found again by its record, of the file's data, or of every byte
 // as copies made before keep it.
 TEST_F(JetDataFiles, ASparseJetFileFindsItsCopyByEitherRecord)

@@ -649,6 +649,62 @@ TEST_F(DaoTest, AutoNumberReadsBackAndIsNeverReused)
     EXPECT_EQ(rs->Field("ItemKey").toInt(), 4);
 }
 
+// The key an AutoNumber table gives next is the engine's own: one past the larger of its highest
+// key and the last it handed out, whichever of the two stands higher. None past a Long is ever
+// stored: the addition is refused, and nothing written.
+TEST_F(DaoTest, TheNextAutoNumberIsTheEnginesAndNonePastALongIsStored)
+{
+    const struct {
+        const char* name;
+        const char* rows;   // what the table holds, written straight through the engine
+        qint64 next;
+    } cases[] = {
+        {"none handed out", "", 1},
+        {"the last handed out above the highest", "INSERT INTO sqlite_sequence VALUES ('Auto', 10);", 11},
+        {"the highest above the last handed out",
+         "INSERT INTO Auto VALUES (50, 'a'); UPDATE sqlite_sequence SET seq = 20;", 51},
+        {"below zero", "INSERT INTO Auto VALUES (-100, 'a'); DELETE FROM sqlite_sequence;", 1},
+        {"the last a Long holds still to come", "INSERT INTO sqlite_sequence VALUES ('Auto', 2147483646);", 2147483647},
+        {"the last handed out the largest a Long holds", "INSERT INTO sqlite_sequence VALUES ('Auto', 2147483647);",
+         2147483648},
+        {"the highest the largest a Long holds",
+         "INSERT INTO Auto VALUES (2147483647, 'a'); UPDATE sqlite_sequence SET seq = 10;", 2147483648},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteRaw(path, (std::string("DELETE FROM Auto; DELETE FROM sqlite_sequence; ") + c.rows).c_str()));
+        auto db = open();
+        EXPECT_EQ(db->NextAutoNumber("Auto"), c.next);
+        const auto held = [&db] {
+            return db->OpenRecordset("SELECT group_concat(ItemKey) || '/' || (SELECT group_concat(seq) FROM sqlite_sequence) "
+                                     "FROM Auto")
+                ->Field(0);
+        };
+        const QVariant before = held();
+        auto rs = db->OpenTable("Auto");
+        rs->AddNew();
+        rs->SetField("Name", "new");
+        if (c.next <= 2147483647) {
+            rs->Update();
+            EXPECT_EQ(rs->Field("ItemKey").toLongLong(), c.next);
+            continue;
+        }
+        EXPECT_THROW(rs->Update(), Error);
+        EXPECT_EQ(held(), before);
+    }
+    // A table that hands out its keys without AUTOINCREMENT goes by its highest key alone.
+    auto db = open();
+    db->Execute("CREATE TABLE Plain (K INTEGER PRIMARY KEY, V MEMO TEXT)");
+    EXPECT_EQ(db->NextAutoNumber("Plain"), 1);
+    db->Execute("INSERT INTO Plain VALUES (-100, 'a')");
+    EXPECT_EQ(db->NextAutoNumber("Plain"), -99);
+    auto rs = db->OpenTable("Plain");
+    rs->AddNew();
+    rs->SetField("V", "new");
+    rs->Update();
+    EXPECT_EQ(rs->Field("K").toInt(), -99);
+}
+
 TEST_F(DaoTest, DeleteWhileWalkingVisitsEveryRow)
 {
     auto db = open();

@@ -153,18 +153,17 @@ TEST_F(FileCheck, AFileHoldingStatementsOfItsOwnIsRefusedUntouched)
 // rows only or by a collation nothing defines) is refused in any table and any open, since every
 // check of the file works it out, and so are the engine's own tables declared otherwise and names
 // the engine keeps for itself; what only acts on a write is refused in a table the opener writes
-// (Outcomes here, or every table where the opener names none), not in a read-only open; a field
+// (Outcomes and Log here, or every table where the opener names none), not in a read-only open; a field
 // of the opener's own declared otherwise than its own schema declares it, only where the opener
 // names that schema. Each refused before a row is read and left as it was.
 TEST_F(FileCheck, ARuleOfItsOwnThatTheEngineWouldComputeOrAWriteMeetIsRefusedUntouched)
 {
     // The opens that refuse it: every one; those that write; the one that names its own schema.
     enum class By { Every, Writer, Own };
-    // A table with an AutoNumber key, its last key handed out as given.
-    const auto handedOut = [](const char* seq) {
-        return QStringLiteral("CREATE TABLE Log (K INTEGER PRIMARY KEY AUTOINCREMENT, V MEMO TEXT); "
-                              "INSERT INTO Log (V) VALUES ('x'); UPDATE sqlite_sequence SET seq = %1;")
-            .arg(QLatin1String(seq));
+    // A table with an AutoNumber key, its last key handed out as given; the opener's own.
+    const QString log = QStringLiteral("CREATE TABLE Log (K INTEGER PRIMARY KEY AUTOINCREMENT, V MEMO TEXT, Rank LONG INTEGER DEFAULT 0);");
+    const auto handedOut = [&log](const char* seq) {
+        return log + QStringLiteral("INSERT INTO Log (V) VALUES ('x'); UPDATE sqlite_sequence SET seq = %1;").arg(QLatin1String(seq));
     };
     // What the engine's own tool lets no one write, written as a schema's text.
     const auto rewritten = [](const char* table, const char* from, const char* to) {
@@ -172,7 +171,7 @@ TEST_F(FileCheck, ARuleOfItsOwnThatTheEngineWouldComputeOrAWriteMeetIsRefusedUnt
                               "WHERE name = '%1'; PRAGMA writable_schema = OFF;")
             .arg(QLatin1String(table), QLatin1String(from), QLatin1String(to));
     };
-    const ListedSchema own(makeFile(QStringLiteral("own.tlm")));
+    const ListedSchema own(makeFile(QStringLiteral("own.tlm"), log));
     const QString key = QStringLiteral("ItemKey LONG INTEGER NOT NULL");
     const QString plain = QStringLiteral("(ItemKey LONG INTEGER NOT NULL, Description MEMO TEXT, PRIMARY KEY (ItemKey))");
     const auto outcomes = [&](const QString& fields) { return QStringLiteral("(%1, %2, PRIMARY KEY (ItemKey))").arg(key, fields); };
@@ -259,6 +258,9 @@ TEST_F(FileCheck, ARuleOfItsOwnThatTheEngineWouldComputeOrAWriteMeetIsRefusedUnt
          "Its field Outcomes.Description is filled in with 'none' when a row is added, where this program's files leave "
          "it empty.",
          By::Own},
+        {"a default of its own where the program's files fill one in", plain,
+         "CREATE TABLE Log (K INTEGER PRIMARY KEY AUTOINCREMENT, V MEMO TEXT, Rank LONG INTEGER DEFAULT 0.5);",
+         "Its field Log.Rank is filled in with 0.5 when a row is added, where this program's files fill in 0.", By::Own},
         {"the engine's table declared otherwise", plain,
          handedOut("1") + rewritten("sqlite_sequence", "(name,seq)", "(name,seq, CHECK (seq < 56))"),
          "Its table sqlite_sequence, the storage engine's own, is declared otherwise than the engine declares it (CREATE "
@@ -279,8 +281,8 @@ TEST_F(FileCheck, ARuleOfItsOwnThatTheEngineWouldComputeOrAWriteMeetIsRefusedUnt
          "Its table sqlite_sequence gives 9,223,372,036,854,775,807 as the last key handed out in the table Log: the "
          "next would be no key of this program's files, which go no further than 2,147,483,647.",
          By::Writer},
-        {"the next key past a Long", plain, handedOut("2147483647"),
-         "Its table sqlite_sequence gives 2,147,483,647 as the last key handed out in the table Log: the next would be "
+        {"the last key handed out one past a Long", plain, handedOut("2147483648"),
+         "Its table sqlite_sequence gives 2,147,483,648 as the last key handed out in the table Log: the next would be "
          "no key of this program's files, which go no further than 2,147,483,647.",
          By::Writer},
         {"keys kept where the engine keeps none", "(ItemKey INTEGER PRIMARY KEY, Description MEMO TEXT)",
@@ -327,11 +329,22 @@ TEST_F(FileCheck, ARuleOfItsOwnThatTheEngineWouldComputeOrAWriteMeetIsRefusedUnt
 // a rule where no rule is (in a text, a quoted name, a comment). So does what the opener's own
 // table of that name declares, and a table the program never writes with rules that act only on
 // a write to it, a foreign key (which acts on nothing) or a collation nothing defines, by which
-// nothing compares.
+// nothing compares. The program's own fields may be declared with their types in any case and
+// spacing, and with defaults that store what the opener's own store (nothing, for none), as the
+// engine reads them; an AutoNumber's last key may be the largest a Long holds, as the program's
+// own write of that key leaves it; and the keys the engine keeps for a table the program never
+// writes are its own.
 TEST_F(FileCheck, WhatTheProgramsOwnFilesHoldOpens)
 {
-    const ListedSchema own(makeFile(QStringLiteral("own.tlm")));
+    const ListedSchema own(makeFile(QStringLiteral("own.tlm"),
+                                    QStringLiteral("CREATE TABLE Tally (K INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                                   "Rank LONG INTEGER DEFAULT 0, Share SINGLE REAL);")));
     const QString plain = QStringLiteral("(ItemKey LONG INTEGER NOT NULL, Description MEMO TEXT, PRIMARY KEY (ItemKey))");
+    // The opener's table Tally, its fields declared as given, holding one row keyed as given.
+    const auto tally = [](const char* fields, const char* key) {
+        return QStringLiteral("CREATE TABLE Tally (K INTEGER PRIMARY KEY AUTOINCREMENT, %1); INSERT INTO Tally (K) VALUES (%2);")
+            .arg(QLatin1String(fields), QLatin1String(key));
+    };
     const struct {
         const char* name;
         QString outcomes;
@@ -371,6 +384,16 @@ TEST_F(FileCheck, WhatTheProgramsOwnFilesHoldOpens)
         // Foreign keys act on nothing: the engine is kept from acting on them.
         {"a foreign key to a table the program writes", plain,
          "CREATE TABLE Notes (N LONG INTEGER REFERENCES Outcomes (ItemKey) ON DELETE CASCADE);", false},
+        {"the program's types in another case and spacing",
+         "(ItemKey long  integer NOT NULL, Description Memo\n\tText, PRIMARY KEY (ItemKey))", tally("Rank LONG INTEGER DEFAULT 0, Share SINGLE  REAL", "1")},
+        {"defaults that store what the program's store", plain,
+         tally("Rank LONG INTEGER DEFAULT 0.0, Share SINGLE REAL DEFAULT NULL", "1") +
+             "CREATE TABLE Other (N LONG INTEGER DEFAULT NULL);"},
+        {"the last key handed out the largest a Long holds", plain, tally("Rank LONG INTEGER DEFAULT 0", "2147483647")},
+        {"the last key handed out past a Long, in a table the program never writes", plain,
+         "CREATE TABLE Log (K INTEGER PRIMARY KEY AUTOINCREMENT, V MEMO TEXT); INSERT INTO Log (V) VALUES ('x'); "
+         "UPDATE sqlite_sequence SET seq = 9223372036854775807;",
+         false},
         {"a collation nothing defines, by which nothing is compared", plain,
          "CREATE TABLE Notes (N MEMO TEXT COLLATE NOCASE); INSERT INTO Notes VALUES ('a'); PRAGMA writable_schema = ON; "
          "UPDATE sqlite_master SET sql = replace(sql, 'NOCASE', 'Unknown') WHERE name = 'Notes';",

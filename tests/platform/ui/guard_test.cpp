@@ -98,6 +98,23 @@ TEST_F(Guard, ACommandThatThrowsIsLoggedAndShownAndTheCallerGoesOn)
     EXPECT_EQ(log, QStringList({"the File menu: disk full", "shutdown: unknown error"}));
 }
 
+// A command refused for what the analysis holds says so in its own words, as a warning, whether
+// the shell ran it or a handler did; the log still has it.
+TEST_F(Guard, ARefusalIsShownInItsOwnWordsAsAWarning)
+{
+    ScriptedPrompter prompter;
+    const char* refused = "No more objectives can be added to this analysis.";
+    EXPECT_FALSE(RunGuarded("the Edit menu", [refused] { throw Refusal(refused); }));
+    EXPECT_FALSE(RunHandler([refused] { throw Refusal(refused); }));
+    ASSERT_EQ(prompter.messages().size(), 2);
+    for (const auto& message : prompter.messages()) {
+        EXPECT_EQ(message.text, refused);
+        EXPECT_EQ(message.icon, Icon::Warning);
+        EXPECT_EQ(message.buttons, Buttons::OK);
+    }
+    EXPECT_EQ(log, QStringList({QStringLiteral("the Edit menu: ") + refused, QStringLiteral("Event handler: ") + refused}));
+}
+
 // The last net, for a handler that was not guarded: the program goes on, and the tests are told.
 TEST_F(Guard, AnEventHandlerThatThrowsIsReportedOnceAndTheEventLoopGoesOn)
 {

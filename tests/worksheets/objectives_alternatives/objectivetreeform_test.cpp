@@ -12,6 +12,8 @@
 #include "worksheets/objectives_alternatives/frm34prioritize.h"
 #include "worksheets/objectives_alternatives/registerforms.h"
 
+#include <functional>
+
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
@@ -417,6 +419,37 @@ TEST_F(ObjectiveTreeTest, AnIssueThatCannotBeStoredStaysShownAndCurrent)
     clickCell(grid(), 3, 0);
     EXPECT_EQ(nameBox()->text(), "Power lines");
     EXPECT_EQ(stored("Objectives", a, "Name").toString(), "Snags on the ridge!");
+}
+
+// A file whose AutoNumber of the tree has given out its last key (written so by another
+// program): Add says so in words, as a warning, and the tree and the file stay as they were.
+TEST_F(ObjectiveTreeTest, AddWhereTheFileHasNoKeyLeftSaysSoAndAddsNothing)
+{
+    db().Execute("UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'Objectives'");
+    reload();
+    const struct {
+        std::function<void()> open;
+        const char* what;
+    } cases[] = {
+        {[this] { open<frm33Objectives>(); }, "objectives"},
+        {[this] { open<frm32SafetyIssues>(); }, "safety issues"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        const QStringList shown = rowsShown();
+        const int rows = db().OpenRecordset("SELECT COUNT(*) FROM Objectives")->Field(0).toInt();
+        prompter.clear();
+        QTest::mouseClick(tree().cmdAdd(), Qt::LeftButton);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text, QStringLiteral("No more %1 can be added to this analysis: its data file has "
+                                                              "given out the last number it can give one.")
+                                                   .arg(QLatin1String(c.what)));
+        EXPECT_EQ(prompter.messages()[0].icon, ui::Icon::Warning);
+        EXPECT_EQ(rowsShown(), shown);
+        EXPECT_EQ(db().OpenRecordset("SELECT COUNT(*) FROM Objectives")->Field(0).toInt(), rows);
+        leave();
+    }
 }
 
 } // namespace

@@ -338,6 +338,27 @@ TEST_F(SRMasterTest, AddDialogProposesTheRowAfterTheCurrentOneAndStoresWhatWasEn
     EXPECT_EQ(g().displayText(3, frm15SRMaster::Cost), "$1,250.75");
 }
 
+// A file whose list has given out its last key (written so by another program): OK says so in
+// words, as a warning, the dialog stays with what was typed, and the list stays as it was.
+TEST_F(SRMasterTest, AddWhereTheFileHasNoKeyLeftSaysSoAndKeepsTheListAsItWas)
+{
+    db().Execute("UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'SRTypes'");
+    Show();
+    prompter.clear();
+    AddThroughDialog([&](frm15zSRMAdd& d) {
+        Fill(d, "2");
+        d.cmdOK->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.txtResourceName->text(), "New");
+    });
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text, "No more suppression resources can be added to this analysis: its data file "
+                                           "has given out the last number it can give one.");
+    EXPECT_EQ(prompter.messages()[0].icon, ui::Icon::Warning);
+    EXPECT_EQ(GridOrder(), "ABCDE");
+    EXPECT_EQ(FileOrder(), "ABCDE");
+}
+
 TEST_F(SRMasterTest, CancelAndEscapeLeaveTheListAsItWas)
 {
     Show();

@@ -403,8 +403,8 @@ TEST_F(ValuesAtRiskTest, DeleteTakesTheRowAndTheLastLeavesNothingShown)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Items WHERE ParentKey = 23"), 0);
 }
 
-// A damaged file whose highest item key leaves no key above it: Add says so, naming the key,
-// and the list stays as it was.
+// A damaged file whose highest item key leaves no key above it: Add says so in the user's words,
+// as a warning, and the list stays as it was.
 TEST_F(ValuesAtRiskTest, AddIntoAFileWithNoKeyLeftSaysSoAndAddsNothing)
 {
     storedItem("Barn", 10000, "Low (25%)");
@@ -414,10 +414,9 @@ TEST_F(ValuesAtRiskTest, AddIntoAFileWithNoKeyLeftSaysSoAndAddsNothing)
     prompter.clear();
     QTest::mouseClick(form->cmdAddItem(), Qt::LeftButton);
     ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_TRUE(prompter.messages()[0].text.contains(
-        "Nothing can be added to this data file: its Items table holds the key 2147483647, the highest a key can "
-        "be, so there is no key left for a new item."))
-        << prompter.messages()[0].text.toStdString();
+    EXPECT_EQ(prompter.messages()[0].text, "No more values at risk can be added to this analysis: its data file has "
+                                           "given out the last number it can give one.");
+    EXPECT_EQ(prompter.messages()[0].icon, ui::Icon::Warning);
     EXPECT_EQ(grid()->rows(), 2);
     EXPECT_EQ(row(1), QStringList({"Barn", "10,000", "25", "2,500"}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM Items WHERE ParentKey = 23"), 1);
