@@ -412,8 +412,8 @@ void SayCutShort(const QString& jetName, const QString& copy, dao::Error::Kind w
                      .arg(journal, jetName);
         break;
     case dao::Error::Kind::UntoldJournal:
-        lines << QStringLiteral("A save to that file was cut short, and the file \"%1\" beside it was left by that save, "
-                                "made by another program, or by a save of another copy of that file.")
+        lines << QStringLiteral("The file \"%1\" beside it was left by a save that was cut short, of that file by another "
+                                "program, or of another copy of it.")
                      .arg(journal)
               << QStringLiteral("Nothing in either file has been changed.")
               << QStringLiteral("If the file was copied there from elsewhere after that save, move \"%1\" out of that "

@@ -548,9 +548,11 @@ TEST_F(JetDataFiles, ACopyWithASaveCutShortOpensWithTheUsersWork)
         EXPECT_EQ(files(QStringLiteral("share")), (QStringList{"Smith Fire (converted).tlm", "Smith Fire.tlm"}));
     }
 
-    // The copy has moved on since: the journal of that save is no longer its own.
+    // The copy has moved on since, by more than the one save another copy's could be: the journal
+    // of that save is no longer its own.
     ASSERT_TRUE(core::OpenDatafile(copy));
     work(QStringLiteral("more work"));
+    work(QStringLiteral("still more work"));
     core::CloseDatafile();
     const QByteArray copyBytes = FileBytes(copy);
     jettest::Write(journal, cuts[1].journal);
