@@ -326,7 +326,7 @@ void DrawSafetyChart(int first, int last, int dy)
     const int bottom = kSafetyBottom + dy;
     DrawScoreAxis(axis, tick, bottom - kSafetyAxis, bottom);
     ForEachOfGroup(first, last, [&](model::c51Alternative& alternative, int slot) {
-        const int h = std::min(BarHeight(alternative.ExpectedSafetyScore(), axis, tick), kSafetyAxis);
+        const int h = std::clamp(BarHeight(alternative.ExpectedSafetyScore(), axis, tick), 0, kSafetyAxis);
         DrawBar(1, SeriesPattern(1), SlotLeft(slot) + 800, bottom - h, 800, h);
         PrintAlternativeLabel(alternative, slot, bottom + kLabelGap);
     });
