@@ -180,24 +180,7 @@ TEST(ReportPageSize, FollowsThePrintersPaper)
 
 namespace {
 
-// Every Fallback hidden, as a user hides one.
-constexpr char kNoFallbacks[] = "UPDATE Outcomes SET Success = -1 WHERE ChildIndex = 2 AND ParentKey <> 0";
-
-struct Shape {
-    const char* name;
-    testsupport::AnalysisSize size;
-    const char* change;   // what is then made of the built analysis; nullptr for nothing
-};
-
-const Shape kShapes[] = {
-    {"OneAlternativeAlone", {1, 0, 0, 0, 0, 0}, kNoFallbacks},
-    {"TwoWithFMUsAndNoObjectives", {2, 2, 3, 0, 2, 4}, nullptr},
-    {"FourAsTheSmallAnalysis", testsupport::kSmallAnalysis, nullptr},
-    {"SixEachWithAFallbackAndNoSafetyIssues", {6, 3, 5, 6, 0, 12, false, true}, nullptr},
-    {"TwelveWithoutFMUsOrFallbacks", {12, 0, 8, 8, 3, 24}, kNoFallbacks},
-};
-
-class HugeFigures : public ReportFixture, public ::testing::WithParamInterface<Shape> {
+class HugeFigures : public ReportFixture, public ::testing::WithParamInterface<testsupport::AnalysisShape> {
 protected:
     testsupport::AnalysisSize Size() const override { return GetParam().size; }
 
@@ -280,5 +263,7 @@ TEST_P(HugeFigures, EverySectionEndsShowingWhatItCan)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, HugeFigures, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, HugeFigures, ::testing::ValuesIn(testsupport::kAnalysisShapes),
+                         [](const ::testing::TestParamInfo<testsupport::AnalysisShape>& info) {
+                             return std::string(info.param.name);
+                         });

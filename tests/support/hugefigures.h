@@ -3,7 +3,10 @@
 // Figures that no user can type but that a hand-made or damaged data file holds and the open
 // takes: their sums pass what a Single holds (to infinity, or to no number at all where
 // infinities meet), or stand far past what a Long holds. Each is a statement run on the closed
-// file as the engine's sqlite3 tool would run it, before the file is opened again.
+// file as the engine's sqlite3 tool would run it, before the file is opened again; and the shapes
+// of analysis they are tried on.
+
+#include "support/analysis_builder.h"
 
 #include <QString>
 
@@ -38,6 +41,27 @@ inline constexpr HugeFigures kHugeFigures[] = {
 };
 
 #undef TOLMAR_FIRST_TARGET
+
+// The shapes of analysis they are tried on: 1 to 12 alternatives, with and without objectives,
+// safety issues, FMUs and Fallbacks. A shape's change is run on the built file first.
+struct AnalysisShape {
+    const char* name;
+    AnalysisSize size;
+    const char* change;   // nullptr for none
+};
+
+// Every Fallback hidden, as a user hides one.
+#define TOLMAR_NO_FALLBACKS "UPDATE Outcomes SET Success = -1 WHERE ChildIndex = 2 AND ParentKey <> 0"
+
+inline constexpr AnalysisShape kAnalysisShapes[] = {
+    {"OneAlternativeAlone", {1, 0, 0, 0, 0, 0}, TOLMAR_NO_FALLBACKS},
+    {"TwoWithFMUsAndNoObjectives", {2, 2, 3, 0, 2, 4}, nullptr},
+    {"FourAsTheSmallAnalysis", kSmallAnalysis, nullptr},
+    {"SixEachWithAFallbackAndNoSafetyIssues", {6, 3, 5, 6, 0, 12, false, true}, nullptr},
+    {"TwelveWithoutFMUsOrFallbacks", {12, 0, 8, 8, 3, 24}, TOLMAR_NO_FALLBACKS},
+};
+
+#undef TOLMAR_NO_FALLBACKS
 
 // Runs the statements on a closed data file through the engine's own library.
 inline void WriteByHand(const QString& file, const char* sql)

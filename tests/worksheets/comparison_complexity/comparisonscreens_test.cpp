@@ -98,14 +98,25 @@ TEST_F(FilledAnalysis, Decision)
     testsupport::KeepPicture(form, "frm65decision.png");
 }
 
+class HugeFigures : public WorksheetFixture<>, public ::testing::WithParamInterface<testsupport::AnalysisShape> {
+protected:
+    void SetUp() override
+    {
+        WorksheetFixture::SetUp();
+        testsupport::BuildAnalysis(GetParam().size);
+    }
+};
+
 // A file the open takes, however large its figures (see hugefigures.h): every comparison worksheet
 // shows what it can. Each chart's axis takes in every bar that has a figure, so that none is left
 // off it; no figure is written as the number it is not.
-TEST_F(FilledAnalysis, FiguresNoUserCanTypeShowWhatTheyCan)
+TEST_P(HugeFigures, EveryComparisonWorksheetShowsWhatItCan)
 {
     static const QRegularExpression kNoNumber(QStringLiteral("\\b(inf|nan)\\b"), QRegularExpression::CaseInsensitiveOption);
     const QString built = path() + QStringLiteral(".built");
     core::CloseDatafile();
+    if (GetParam().change)
+        testsupport::WriteByHand(path(), GetParam().change);
     ASSERT_TRUE(QFile::copy(path(), built));
     for (const auto& figures : testsupport::kHugeFigures) {
         SCOPED_TRACE(figures.name);
@@ -162,5 +173,10 @@ TEST_F(FilledAnalysis, FiguresNoUserCanTypeShowWhatTheyCan)
                 EXPECT_FALSE(cells.text(r, col).contains(kNoNumber)) << r << "," << col;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HugeFigures, ::testing::ValuesIn(testsupport::kAnalysisShapes),
+                         [](const ::testing::TestParamInfo<testsupport::AnalysisShape>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
