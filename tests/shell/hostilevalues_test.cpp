@@ -394,7 +394,7 @@ TEST_F(HostileValues, EveryWorksheetShowsAFileOfFiguresNoUserCanType)
     static const QRegularExpression kNoNumber(QStringLiteral("\\b(inf|nan)\\b"), QRegularExpression::CaseInsensitiveOption);
     core::CloseDatafile();
     int shown = 0, files = 0;
-    for (const testsupport::HugeFigures& figures : testsupport::kHugeFigures) {
+    for (const testsupport::HugeFigureCase& figures : testsupport::kHugeFigures) {
         SCOPED_TRACE(figures.name);
         const QString huge = dir.filePath(QStringLiteral("Huge%1.tlm").arg(++files));
         ASSERT_TRUE(QFile::copy(path, huge));

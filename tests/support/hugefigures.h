@@ -17,7 +17,7 @@
 
 namespace testsupport {
 
-struct HugeFigures {
+struct HugeFigureCase {
     const char* name;
     const char* sql;
 };
@@ -25,7 +25,7 @@ struct HugeFigures {
 // The Target outcome of the first alternative.
 #define TOLMAR_FIRST_TARGET "ChildIndex = 1 AND ParentKey = (SELECT MIN(ItemKey) FROM Items WHERE ParentKey = 26)"
 
-inline constexpr HugeFigures kHugeFigures[] = {
+inline constexpr HugeFigureCase kHugeFigures[] = {
     {"an outcome's fire size of 1e36", "UPDATE Outcomes SET FireSize = 1e36 WHERE " TOLMAR_FIRST_TARGET},
     {"every potential loss 3.4e38, and certain", "UPDATE ValuesAtRisk SET PotentialLoss = 3.4e38, Probability = 100"},
     {"every fire size 3.4e38", "UPDATE Outcomes SET FireSize = 3.4e38"},
