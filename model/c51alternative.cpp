@@ -45,9 +45,9 @@ float c51Alternative::ExpectedLoss() { return Round2(OutcomeList().ExpectedLoss(
 float c51Alternative::ExpectedCost() { return Round2(OutcomeList().ExpectedCost()); }
 float c51Alternative::EstimatedCost() { return Round2(OutcomeList().EstimatedCost()); }
 
-int c51Alternative::EstimatedSize()
+double c51Alternative::EstimatedSize()
 {
-    return textnum::RoundHalfEven(core::RoundSignificant(OutcomeList().EstimatedSize(), 2));
+    return core::NearestWhole(core::RoundSignificant(OutcomeList().EstimatedSize(), 2));
 }
 
 std::shared_ptr<c53Outcome> c51Alternative::Outcome(OutcomeKind kind) { return OutcomeList().Outcome(kind); }

@@ -42,7 +42,7 @@ public:
     float ExpectedLoss();
     float ExpectedCost();
     float EstimatedCost();
-    int EstimatedSize();
+    double EstimatedSize();   // whole acres, as large as the Target's fire size
     std::shared_ptr<c53Outcome> Outcome(OutcomeKind kind);
     int OutcomePercent(OutcomeKind kind);
 

@@ -133,9 +133,9 @@ float c52OutcomeList::ExpectedCost() const
 
 float c52OutcomeList::EstimatedCost() const { return mOutcomes[0]->EstimatedCost(); }
 
-int c52OutcomeList::EstimatedSize() const
+double c52OutcomeList::EstimatedSize() const
 {
-    return textnum::RoundHalfEven(mOutcomes[0]->FireSize().toDouble());
+    return core::NearestWhole(mOutcomes[0]->FireSize().toDouble());
 }
 
 void c52OutcomeList::Initialize(int iKey)

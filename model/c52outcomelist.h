@@ -30,7 +30,9 @@ public:
     float ExpectedLoss() const;
     float ExpectedCost() const;
     float EstimatedCost() const;
-    int EstimatedSize() const;
+    // The Target's fire size in whole acres, halves to even; a size past a Long's range (a
+    // hand-made file holds one) stays as large as it is rather than being cut to that range.
+    double EstimatedSize() const;
 
     void Initialize(int iKey);
     void Delete();

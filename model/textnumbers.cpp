@@ -251,7 +251,7 @@ Typed ReadPercent(const QString& text, const NumberKind& kind, const std::functi
 QString PlainNumber(double v)
 {
     if (!std::isfinite(v))
-        return QStringLiteral("0");
+        return QString();
     if (std::floor(v) == v)
         return FormatWhole(v, true);
     QString digits = QString::number(std::fabs(v), 'f', 2);
@@ -347,7 +347,7 @@ int PercentFromText(const QString& text)
 QString SingleText(float v)
 {
     if (!std::isfinite(v))
-        return QStringLiteral("0");
+        return QString();
     // Large values as whole numbers rather than in exponent form, which an editor would show.
     if (std::fabs(v) >= 1e7f)
         return QString::number(grid::DecimalOfSingle(v), 'f', 0);
@@ -357,8 +357,13 @@ QString SingleText(float v)
 QString FormatWhole(double v, bool withThousands)
 {
     if (!std::isfinite(v))
-        return QStringLiteral("0");
+        return QString();
     const double r = std::round(v);   // halves away from zero, as the number formats do
+    // Past what a 64-bit whole number holds (only a hand-made file's figures reach so far), as the
+    // grids' number format writes it: the digits a double holds, in exponent form, rather than
+    // some forty digits whose last ones are noise and whose width pushes a worksheet apart.
+    if (std::fabs(r) >= 9.0e18)
+        return QString::number(v, 'g', 15);
     QString digits = QString::number(std::fabs(r), 'f', 0);
     if (withThousands) {
         for (int pos = digits.size() - 3; pos > 0; pos -= 3)

@@ -106,7 +106,9 @@ QString KeptNote(const QString& what, double typed, const std::function<QString(
                  const QString& countedAs = QString());
 // Why a text was refused, naming the field (what: "The daily cost"); "" for a text that is taken.
 QString RefusalMessage(const QString& what, const QString& text, const Typed& typed, const NumberKind& kind);
-// The value as a message writes it: "#,0", or "#,0.00" for a fraction.
+// The value as a message writes it: "#,0", or "#,0.00" for a fraction. A value that is no
+// number (a sum that passed what a Single holds) is left blank, as the grids' number formats
+// leave it: no figure stands for it, 0 least of all.
 QString PlainNumber(double v);
 
 // The number at the start of the text: leading blanks skipped (all blanks, tabs and line
@@ -122,10 +124,11 @@ int PercentFromText(const QString& text);
 
 // A single-precision value as plain text for a cell: at most 7 significant digits, the
 // digits a Single holds, so 0.1f reads "0.1" and not "0.100000001490116"; from 10,000,000 on
-// the whole number it stands for (6100000000, not 6099999744).
+// the whole number it stands for (6100000000, not 6099999744). Blank for one that is no number.
 QString SingleText(float v);
 
-// "#,0" (withThousands) or "0": the value rounded to a whole number, halves away from zero.
+// "#,0" (withThousands) or "0": the value rounded to a whole number, halves away from zero;
+// blank for one that is no number, in exponent form from 9e18 on (as grid::FormatNumber).
 QString FormatWhole(double v, bool withThousands);
 // A Single as the decimal number it stands for: 6.1e9 kept as a Single reads 6,100,000,000.
 template <std::same_as<float> Single>

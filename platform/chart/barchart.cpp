@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace chart {
 
@@ -181,11 +182,19 @@ void BarChart::applyChanges() const
         applyValueAxis();
 }
 
+// A value that is no number (a sum that passed what its type holds) draws no bar: the drawing
+// would lay its axis out to it and leave every other bar off.
 void BarChart::applySeries() const
 {
     mSeriesStale = false;
-    if (mDrawing)
-        mDrawing->setContent(mContent);
+    if (!mDrawing)
+        return;
+    BarChartContent drawn = mContent;
+    for (QList<double>& column : drawn.cells)
+        for (double& v : column)
+            if (!std::isfinite(v))
+                v = 0;
+    mDrawing->setContent(drawn);
 }
 
 // From 0 to the farthest bar on each side (stacked bars add up, the negative ones downwards),
@@ -202,6 +211,8 @@ void BarChart::applyValueAxis() const
         double above = 0;
         for (const QList<double>& column : mContent.cells) {
             const double v = column.at(r);
+            if (!std::isfinite(v))
+                continue;
             if (mContent.stacked) {
                 (v < 0 ? below : above) += v;
             } else {

@@ -44,7 +44,8 @@ public:
     QString columnLabel(int column) const;
     void setColumnLabel(int column, const QString& label);
 
-    // Cells outside the rows and columns are ignored (set) or read as 0.
+    // Cells outside the rows and columns are ignored (set) or read as 0. A value that is no
+    // number (infinite, or NaN) is kept but draws no bar, and the axis takes in the other bars.
     double data(int row, int column) const;
     void setData(int row, int column, double value);
 

@@ -36,10 +36,12 @@ struct FinancialAxis {
     int height = 4500;    // twips from the top gridline to the bottom one
 };
 // An axis that holds every bar of every alternative: values protected, gains and totals raised by
-// a gain above the zero line, costs and losses below it.
+// a gain above the zero line, costs and losses below it. A figure that is no number (its sum passed
+// what a Single holds) has no bar and leaves the axis to the others.
 FinancialAxis ComputeFinancialAxis(const QList<FinancialFigures>& figures, int scale);
 // The four bars of one alternative (cost, values protected, resource values, total) as heights in
-// twips, positive up from the zero line and negative down; none passes the ends of the axis.
+// twips, positive up from the zero line and negative down; none passes the ends of the axis, and
+// a figure that is no number, or a total made with one, has none (0).
 std::array<int, 4> FinancialBarHeights(const FinancialFigures& figures, const FinancialAxis& axis, int scale);
 
 // Fixed places of the charts on the page.
@@ -57,7 +59,8 @@ constexpr int kLegendGap = 120;   // between one legend entry and the next
 // in half points at which the widest of them stands on one line in boxes width twips wide.
 double AxisLabelSize(const QStringList& labels, int width);
 
-// The charts of the alternatives first to last (1-based numbers of the collection).
+// The charts of the alternatives first to last (1-based numbers of the collection). A score past
+// the top of its axis (a hand-made file's) is cut there, as the financial bars are at their ends.
 void DrawSafetyChart(int first, int last, int dy);
 void DrawObjectivesChart(int first, int last, int dy);
 void DrawFinancialChart(const FinancialAxis& axis, int scale, int first, int last, int dy);

@@ -15,6 +15,8 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace reports::sections::barcharts {
 
@@ -178,10 +180,25 @@ void PrintAlternativeLabel(const model::c51Alternative& alternative, int slot, i
     PopPrintSettings();
 }
 
-// Height of a scaled value on an axis.
+// Height of a scaled value on an axis; none for a value that is no number.
 int BarHeight(double value, const AxisStep& axis, int tick)
 {
-    return RoundHalfEven(value * tick / axis.step);
+    return std::isfinite(value) ? RoundHalfEven(value * tick / axis.step) : 0;
+}
+
+// The figures of the financial chart as the Singles it draws; none for one that is no number
+// (infinite where its sum passed what a Single holds, or not a number at all).
+struct SingleFigures {
+    std::optional<float> cost, protection, nvcLoss;
+};
+std::optional<float> AsSingle(double figure)
+{
+    const float single = float(figure);
+    return std::isfinite(single) ? std::optional<float>(single) : std::nullopt;
+}
+SingleFigures AsSingles(const FinancialFigures& f)
+{
+    return {AsSingle(f.cost), AsSingle(f.protection), AsSingle(f.nvcLoss)};
 }
 
 template <typename DrawBars>
@@ -247,15 +264,21 @@ FinancialAxis ComputeFinancialAxis(const QList<FinancialFigures>& figures, int s
     // What each alternative draws above and below the zero line. Without gains that is the values
     // protected above and cost plus loss below; a gain draws upward, and the total it raises may
     // stand higher than the values protected, while the cost bar then reaches below cost plus loss.
-    float above = 0, below = 0;
+    // Each figure is taken as a Single, and summed in double: near the top of a Single's range (a
+    // hand-made or damaged file holds such figures) a Single sum is infinite, and an infinite
+    // reach would never be reduced by tens. A figure that is no number draws no bar and takes no
+    // part in the axis, nor does a total made with it.
+    double above = 0, below = 0;
     for (const FinancialFigures& f : figures) {
-        const float cost = float(f.cost), protection = float(f.protection), loss = float(f.nvcLoss);
-        const float total = protection - cost - loss;
-        above = std::max({above, protection, -loss, total});
-        below = std::max({below, cost + std::max(loss, 0.0f), loss});
+        const SingleFigures s = AsSingles(f);
+        const double cost = s.cost.value_or(0), protection = s.protection.value_or(0), loss = s.nvcLoss.value_or(0);
+        above = std::max({above, protection, -loss});
+        below = std::max({below, cost + std::max(loss, 0.0), loss});
+        if (s.cost && s.protection && s.nvcLoss)
+            above = std::max(above, protection - cost - loss);
     }
     FinancialAxis a;
-    float r = (above + below) / float(scale);
+    float r = float((above + below) / scale);
     while (r > 10) {
         r /= 10;
         a.multiplier *= 10;
@@ -263,7 +286,7 @@ FinancialAxis ComputeFinancialAxis(const QList<FinancialFigures>& figures, int s
     a.axis = AxisScaleRule(r);
     a.tick = TickSpacing(a.axis, kFinancialAxis);
     const float unit = a.axis.step * float(a.multiplier);
-    while (a.topValue * float(scale) < above) {
+    while (double(a.topValue) * scale < above) {
         a.topValue += unit;
         a.zeroLine += a.tick;
     }
@@ -273,13 +296,23 @@ FinancialAxis ComputeFinancialAxis(const QList<FinancialFigures>& figures, int s
 
 std::array<int, 4> FinancialBarHeights(const FinancialFigures& figures, const FinancialAxis& axis, int scale)
 {
-    const float u = float(scale) * float(axis.multiplier);
-    const float c = float(figures.cost) / u;
-    const float p = float(figures.protection) / u;
-    const float l = float(figures.nvcLoss) / u;
-    const float t = p - c - l;
+    // Dollars a chart unit, a double as each figure is divided by it: at figures near the top of a
+    // Single's range the unit itself passes what a Single holds.
+    const double u = double(scale) * axis.multiplier;
+    const SingleFigures s = AsSingles(figures);
     auto height = [&axis](float x) { return BarHeight(x, axis.axis, axis.tick); };
-    std::array<int, 4> h = {-height(c), height(p), l < 0 ? height(-l) : -height(l), t <= 0 ? -height(c + l - p) : height(t)};
+    const float c = float(figures.cost / u), p = float(figures.protection / u), l = float(figures.nvcLoss / u);
+    std::array<int, 4> h = {};
+    if (s.cost)
+        h[0] = -height(c);
+    if (s.protection)
+        h[1] = height(p);
+    if (s.nvcLoss)
+        h[2] = l < 0 ? height(-l) : -height(l);
+    if (s.cost && s.protection && s.nvcLoss) {
+        const float t = p - c - l;
+        h[3] = t <= 0 ? -height(c + l - p) : height(t);
+    }
     // The axis is made to hold every bar; what a rounded threshold leaves over is cut at its ends.
     for (int& v : h)
         v = std::clamp(v, -(axis.height - axis.zeroLine), axis.zeroLine);
@@ -293,7 +326,7 @@ void DrawSafetyChart(int first, int last, int dy)
     const int bottom = kSafetyBottom + dy;
     DrawScoreAxis(axis, tick, bottom - kSafetyAxis, bottom);
     ForEachOfGroup(first, last, [&](model::c51Alternative& alternative, int slot) {
-        const int h = BarHeight(alternative.ExpectedSafetyScore(), axis, tick);
+        const int h = std::clamp(BarHeight(alternative.ExpectedSafetyScore(), axis, tick), 0, kSafetyAxis);
         DrawBar(1, SeriesPattern(1), SlotLeft(slot) + 800, bottom - h, 800, h);
         PrintAlternativeLabel(alternative, slot, bottom + kLabelGap);
     });
@@ -316,11 +349,14 @@ void DrawObjectivesChart(int first, int last, int dy)
     for (int k = 1; k <= categories.size(); ++k)
         DrawLegendItem(k, SeriesPattern(k), legend.tops.at(k - 1), names.at(k - 1));
     ForEachOfGroup(first, last, [&](model::c51Alternative& alternative, int slot) {
-        int base = bottom;
+        // The stack as the scores add up, each segment on the one before; the part of a segment
+        // beyond the axis, above its top or below the zero line, is cut off.
+        qint64 reach = 0;
         for (int k = 1; k <= categories.size(); ++k) {
-            const int h = BarHeight(alternative.ExpectedCategoryScore(categories.at(k - 1)->ItemKey()), axis, tick);
-            DrawBar(k, SeriesPattern(k), SlotLeft(slot) + 800, base - h, 800, h);
-            base -= h;
+            const int from = int(std::clamp<qint64>(reach, 0, kObjectivesAxis));
+            reach += BarHeight(alternative.ExpectedCategoryScore(categories.at(k - 1)->ItemKey()), axis, tick);
+            const int to = int(std::clamp<qint64>(reach, 0, kObjectivesAxis));
+            DrawBar(k, SeriesPattern(k), SlotLeft(slot) + 800, bottom - to, 800, to - from);
         }
         PrintAlternativeLabel(alternative, slot, bottom + kLabelGap);
     });

@@ -7,15 +7,19 @@
 #include "model/textnumbers.h"
 #include "platform/grid/numberformat.h"
 
+#include <cmath>
+
 namespace reports::sections {
 
 namespace {
 
 // A whole-number share: the product rounded half to even, then its hundredths with the
-// remainder dropped.
+// remainder dropped. Worked out in double: a fire size past a Long's range (a hand-made file
+// holds one) would otherwise be cut to it and print a figure it is not.
 QString WholeHundredths(double product)
 {
-    return QString::number(model::textnum::RoundHalfEven(product) / 100);
+    const double whole = core::NearestWhole(product);
+    return grid::FormatNumber((whole - std::fmod(whole, 100.0)) / 100.0, QStringLiteral("0"));
 }
 
 }  // namespace

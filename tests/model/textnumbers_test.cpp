@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 using namespace model::textnum;
@@ -287,6 +288,28 @@ TEST(FormatWholeTest, ASingleIsWrittenAsTheDecimalItStandsFor)
         EXPECT_EQ(FormatWhole(c.value, true), QString::fromLatin1(c.text)) << c.value;
     EXPECT_EQ(FormatWhole(6.1e9f, false), "6100000000");
     EXPECT_EQ(FormatWhole(double(6.1e9f), true), "6,099,999,744");
+}
+
+// A figure whose sum passed what a Single holds has no number: the texts of a figure leave it
+// blank, as the grids' number format does, where they wrote 0, the figure of no loss or no cost.
+// One past what a 64-bit whole number holds reads as that format writes it too, in exponent form,
+// where it ran to some forty digits.
+TEST(FormatWholeTest, AFigureThatIsNoNumberIsBlankAndOnePastWholeNumbersInExponentForm)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double none : {inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(none);
+        EXPECT_EQ(FormatWhole(none, true), "");
+        EXPECT_EQ(FormatWhole(float(none), false), "");
+        EXPECT_EQ(SingleText(float(none)), "");
+        EXPECT_EQ(PlainNumber(none), "");
+    }
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {{3.4e38f, "3.4e+38"}, {-1e36f, "-1e+36"}, {9.5e18f, "9.5e+18"}, {8.9e18f, "8,900,000,000,000,000,000"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatWhole(c.value, true), QString::fromLatin1(c.text)) << c.value;
 }
 
 } // namespace

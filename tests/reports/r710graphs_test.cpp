@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFontMetricsF>
 
+#include <limits>
+
 namespace barcharts = reports::sections::barcharts;
 using barcharts::FinancialFigures;
 
@@ -88,6 +90,51 @@ TEST(BarChartAxis, BarsForGainsAndTotalsRaisedByAGainStayInsideTheAxis)
             EXPECT_LE(v, axis.zeroLine) << c.name;
             EXPECT_GE(v, -(axis.height - axis.zeroLine)) << c.name;
         }
+    }
+}
+
+// A hand-made or damaged file's figures: a sum that passed what a Single holds (infinite, or no
+// number at all) draws no bar and leaves the axis to the figures that have one, which keep their
+// scale; figures near the top of a Single's range, whose Single sums are infinite, are held whole.
+TEST(BarChartAxis, AFigureThatIsNoNumberDrawsNoBarAndFiguresNearASinglesTopAreHeld)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double top = double(std::numeric_limits<float>::max());
+    const struct {
+        const char* name;
+        QList<FinancialFigures> figures;
+        std::array<int, 4> first;   // the first alternative's bars; the second's are checked below
+    } cases[] = {
+        // The second alternative's axis and bars, as without the first: see "no gain" above.
+        {"an infinite cost", {{inf, 0, 0}, {40000, 12000, 5000}}, {0, 0, 0, 0}},
+        {"a loss that is no number", {{nan, 12000, nan}, {40000, 12000, 5000}}, {0, 900, 0, 0}},
+        {"infinite values protected", {{0, inf, -inf}, {40000, 12000, 5000}}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const barcharts::FinancialAxis axis = barcharts::ComputeFinancialAxis(c.figures, 1000);
+        EXPECT_EQ(axis.multiplier, 10) << c.name;
+        EXPECT_EQ(axis.topValue, 20.0f) << c.name;
+        EXPECT_EQ(axis.zeroLine, 1500) << c.name;
+        EXPECT_EQ(barcharts::FinancialBarHeights(c.figures[0], axis, 1000), c.first) << c.name;
+        EXPECT_EQ(barcharts::FinancialBarHeights(c.figures[1], axis, 1000), (std::array<int, 4>{-3000, 900, -375, -2475}))
+            << c.name;
+    }
+    // The largest cost beside the largest values protected and the largest gain: a total of twice
+    // what a Single holds. The axis reaches it, and every bar stands inside.
+    const QList<FinancialFigures> widest{{top, 0, 0}, {0, top, -top}};
+    const barcharts::FinancialAxis axis = barcharts::ComputeFinancialAxis(widest, 1000000);
+    EXPECT_GE(double(axis.topValue) * 1000000, 2 * top);
+    EXPECT_LT(axis.height, 2 * 4500);
+    const std::array<int, 4> cost = barcharts::FinancialBarHeights(widest[0], axis, 1000000);
+    const std::array<int, 4> gain = barcharts::FinancialBarHeights(widest[1], axis, 1000000);
+    EXPECT_LT(cost[0], 0);
+    EXPECT_GT(gain[1], 0);
+    EXPECT_EQ(gain[2], gain[1]);
+    EXPECT_GT(gain[3], gain[1]) << "the total, twice the values protected";
+    for (const int h : {cost[0], gain[1], gain[2], gain[3]}) {
+        EXPECT_LE(h, axis.zeroLine);
+        EXPECT_GE(h, -(axis.height - axis.zeroLine));
     }
 }
 

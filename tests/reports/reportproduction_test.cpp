@@ -1,10 +1,14 @@
 #include "report_fixture.h"
+#include "support/drawntext.h"
+#include "support/hugefigures.h"
 #include "support/runtool.h"
 
 #include "core/uimode.h"
 #include "platform/ui/printersetup.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTimer>
@@ -173,3 +177,93 @@ TEST(ReportPageSize, FollowsThePrintersPaper)
         EXPECT_EQ(reports::ReportPageSize(), QSize(12240, 15840));
     }
 }
+
+namespace {
+
+class HugeFigures : public ReportFixture, public ::testing::WithParamInterface<testsupport::AnalysisShape> {
+protected:
+    testsupport::AnalysisSize Size() const override { return GetParam().size; }
+
+    // What a page of the report shows is whole: no text off the paper, over another or out of
+    // its box, no box off the paper, no bar of the comparison graphs outside the frame of its
+    // chart, and no figure written as the number it is not ("inf", "nan").
+    static void ExpectPagesWhole()
+    {
+        const printing::ReportDocument& doc = VSPrinter1();
+        static const QRegularExpression kNoNumber(QStringLiteral("\\b(inf|nan)\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        const QRectF paper(0, 0, doc.PageWidth(), doc.PageHeight());
+        for (int page = 0; page < doc.PageCount(); ++page) {
+            SCOPED_TRACE(page + 1);
+            for (const QString& fault : testsupport::PageFaults(doc, page))
+                ADD_FAILURE() << fault.toStdString();
+            QList<std::pair<qreal, qreal>> frames;   // the left slot line of each chart: its top and foot
+            for (const printing::PageItem& item : doc.page(page).items) {
+                if (item.kind == printing::PageItem::Kind::Line && item.from.x() == 1440 && item.to.x() == 1440)
+                    frames.append({item.from.y(), item.to.y()});
+            }
+            for (const printing::PageItem& item : doc.page(page).items) {
+                if (item.kind == printing::PageItem::Kind::Text) {
+                    EXPECT_FALSE(item.lines.join(u' ').contains(kNoNumber)) << item.lines.join(u'/').toStdString();
+                }
+                if (item.kind != printing::PageItem::Kind::Box)
+                    continue;
+                EXPECT_TRUE(paper.contains(item.rect)) << "box at " << item.rect.y() << ", " << item.rect.height() << " high";
+                // A bar of the graphs: 800 twips wide in the score charts, 400 in the financial one.
+                const bool bar = item.fill && (item.rect.width() == 800 || item.rect.width() == 400) &&
+                                 item.rect.left() > 1440 && item.rect.right() < 8640;
+                if (bar) {
+                    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [&item](const auto& frame) {
+                        return item.rect.top() >= frame.first && item.rect.bottom() <= frame.second;
+                    })) << "bar at " << item.rect.x() << "," << item.rect.y() << ", " << item.rect.height() << " high";
+                }
+            }
+        }
+    }
+};
+
+}  // namespace
+
+// A file the open takes, however large its figures: every section of the report runs to its end
+// in the preview, on paper and in an RTF file, and shows what it can.
+TEST_P(HugeFigures, EverySectionEndsShowingWhatItCan)
+{
+    const QString built = QDir(tempDir()).filePath(QStringLiteral("Built.tlm"));
+    const QString pdf = QDir(tempDir()).filePath(QStringLiteral("Report.pdf"));
+    const QString rtf = QDir(tempDir()).filePath(QStringLiteral("Report.rtf"));
+    core::CloseDatafile();
+    if (GetParam().change)
+        testsupport::WriteByHand(path(), GetParam().change);
+    ASSERT_TRUE(QFile::copy(path(), built));
+    std::initializer_list<int> every = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    for (const auto& figures : testsupport::kHugeFigures) {
+        SCOPED_TRACE(figures.name);
+        core::CloseDatafile();
+        ASSERT_TRUE(QFile::remove(path()));
+        ASSERT_TRUE(QFile::copy(built, path()));
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+        testsupport::WriteByHand(path(), figures.sql);
+        reopen();
+        ASSERT_TRUE(core::gFileOpen()) << "the open takes the file";
+        testsupport::ClearModelCaches();
+
+        ASSERT_TRUE(Produce(every));
+        ExpectPagesWhole();
+        // On paper the pages are those of the preview.
+        QFile::remove(pdf);
+        prompter.printTo(pdf);
+        ASSERT_TRUE(Produce(every, printing::Output::Printer));
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+        // An RTF file places some of them otherwise.
+        ASSERT_TRUE(Produce(every, printing::Output::Rtf, rtf));
+        ExpectPagesWhole();
+        for (const auto& message : prompter.messages())
+            EXPECT_NE(message.icon, ui::Icon::Critical) << message.text.toStdString();
+        prompter.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HugeFigures, ::testing::ValuesIn(testsupport::kAnalysisShapes),
+                         [](const ::testing::TestParamInfo<testsupport::AnalysisShape>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -155,6 +155,23 @@ TEST_F(ReportFixture, SignaturePageWithoutASelectionLeavesTheCostRowOut)
     EXPECT_EQ(Calls().filter(QStringLiteral("Agency Administrator")).size(), 1);
 }
 
+// A Target fire size past what a Long holds (a hand-made file's) is shown as large as it is, to the
+// two digits the size keeps, where it was cut to the Long's range: 2,100,000,000 acres.
+TEST_F(ReportFixture, SignaturePageShowsATargetSizePastALongAsLargeAsItIs)
+{
+    const struct { const char* size; const char* shown; } cases[] = {
+        {"3000000000", "3,000,000,000"}, {"-5e9", "-5,000,000,000"}, {"3.4e38", "3.4e+38"}};
+    for (const auto& c : cases) {
+        db().Execute(QStringLiteral("UPDATE Outcomes SET FireSize = %1 WHERE ChildIndex = 1 AND ParentKey = %2")
+                         .arg(QString::fromLatin1(c.size))
+                         .arg(core::Property_Get(QStringLiteral("SelectedAlternativeKey"))));
+        testsupport::ClearModelCaches();
+        ASSERT_TRUE(Produce({3}));
+        EXPECT_EQ(Calls().filter(QStringLiteral("|%1|Estimated target").arg(QString::fromLatin1(c.shown))).size(), 1)
+            << c.size;
+    }
+}
+
 TEST_F(ReportFixture, SituationOpensWithTheIdentificationTableAndNoRunningLine)
 {
     ASSERT_TRUE(Produce({1}));

@@ -40,6 +40,18 @@ TEST(SectionNumbers, ImpactCellsOfAnFMUAndOfTheWholeFire)
     EXPECT_EQ(WholeFireImpactCells(16, 12.5, 0).acres, "2");   // 200 / 100
 }
 
+// A whole fire past what a Long holds (a hand-made file's): its acres at a level are the fire's
+// share, where they were worked out from the Long's last value, 2,147,483,647.
+TEST(SectionNumbers, TheAcresOfAFirePastALongAreItsShare)
+{
+    const struct { int percent; double size; const char* acres; } cases[] = {
+        {50, 3e9, "1500000000"}, {7, -4e9, "-280000000"}, {25, 3.4e38, "8.5e+37"}, {100, 2147483647, "2147483647"},
+        {1, 199, "1"},   // 199 hundredths, the remainder dropped
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WholeFireImpactCells(c.percent, c.size, -20).acres, QString::fromLatin1(c.acres)) << c.size;
+}
+
 TEST(SectionNumbers, ImpactTablesAPageFollowTheResourcesAndTheAlternatives)
 {
     const struct { int code; int alternatives; BandLayout layout; } cases[] = {

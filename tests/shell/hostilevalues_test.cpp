@@ -2,6 +2,7 @@
 // every box and every grid column of every worksheet with a form: the program neither crashes
 // nor stores anything a field cannot hold, and the file stays sound.
 
+#include "support/hugefigures.h"
 #include "support/integritycheck.h"
 #include "support/mainwindow_fixture.h"
 
@@ -14,6 +15,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
@@ -382,6 +384,49 @@ TEST_F(HostileValues, NoBoxOrGridColumnTakesAValueTheFileCannotHold)
                 qPrintable(NoneTried(tried)));
     EXPECT_TRUE(unreached.isEmpty()) << "not reached from the menus: " << unreached.join(", ").toStdString();
     EXPECT_GT(total, 0);
+}
+
+// Figures past what a user can type, as a hand-made or damaged file holds them (hugefigures.h):
+// every worksheet with a form is shown and left on each such file as a user goes through them,
+// and none writes a figure as the number it is not.
+TEST_F(HostileValues, EveryWorksheetShowsAFileOfFiguresNoUserCanType)
+{
+    static const QRegularExpression kNoNumber(QStringLiteral("\\b(inf|nan)\\b"), QRegularExpression::CaseInsensitiveOption);
+    core::CloseDatafile();
+    int shown = 0, files = 0;
+    for (const testsupport::HugeFigureCase& figures : testsupport::kHugeFigures) {
+        SCOPED_TRACE(figures.name);
+        const QString huge = dir.filePath(QStringLiteral("Huge%1.tlm").arg(++files));
+        ASSERT_TRUE(QFile::copy(path, huge));
+        testsupport::WriteByHand(huge, figures.sql);
+        shell::StartWithFile(huge);
+        ASSERT_TRUE(core::gFileOpen());
+        for (const QString& id : worksheets::RegisteredWorksheetIds()) {
+            const shell::WorksheetInfo* info = shell::FindWorksheet(id);
+            ASSERT_NE(info, nullptr);
+            QWidget* form = ShowWorksheet(*info);
+            if (!form)
+                continue;
+            ++shown;
+            QStringList texts;
+            for (const QLabel* label : form->findChildren<QLabel*>())
+                texts << label->text();
+            for (const QLineEdit* box : form->findChildren<QLineEdit*>())
+                texts << box->text();
+            for (const grid::Grid* g : form->findChildren<grid::Grid*>())
+                for (int r = 0; r < g->rows(); ++r)
+                    for (int c = 0; c < g->cols(); ++c)
+                        texts << g->text(r, c);
+            EXPECT_TRUE(texts.filter(kNoNumber).isEmpty())
+                << id.toStdString() << ": " << texts.filter(kNoNumber).join(" | ").toStdString();
+            Leave(*info);
+            ASSERT_TRUE(core::gFileOpen());
+        }
+        core::CloseDatafile();
+    }
+    for (const auto& message : prompter.messages())
+        EXPECT_NE(message.icon, ui::Icon::Critical) << message.text.toStdString();
+    EXPECT_GT(shown, 20 * int(std::size(testsupport::kHugeFigures)));
 }
 
 } // namespace

@@ -179,13 +179,13 @@ void frm55NatResFMU::ShowImpactComputation()
     // after any other choice it names the level alone again.
     const bool oneSetting = frm55FILPercents::StoredFILOption() == 1;
     const model::c64BurnArea* first = fmus.isEmpty() ? nullptr : mOutcome->BurnArea(fmus.first()->ItemKey());
-    int grand = 0;
+    double grand = 0;   // whole dollars, however many: a Long would cut a larger sum to its range
     for (int f = 1; f <= model::kFILCount; ++f) {
         mCompute->setText(f, 0,
                           oneSetting && first ? QStringLiteral("%1 (%2%)").arg(f).arg(first->FILPercent(f))
                                               : QString::number(f));
         mTotals->setText(f, 0, grid::FormatNumber(float(filTotals[f]), QStringLiteral("0")));
-        grand = model::textnum::RoundHalfEven(double(grand) + filTotals[f]);
+        grand = core::NearestWhole(grand + filTotals[f]);
     }
     mImpactPerAcre->setText(grid::FormatNumber(grand, QStringLiteral("0")));
     FitDetailGrids();   // their columns widen to the figures just shown

@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 using chart::BarChart;
 
 namespace {
@@ -89,6 +93,31 @@ TEST(BarChart, StackingKeepsTheCellsAndStretchesTheAxisToTheSums)
     c.setStacked(false);
     EXPECT_EQ(Series(c)->type(), QAbstractSeries::SeriesTypeBar);
     EXPECT_EQ(c.data(2, 2), 120);
+}
+
+// A value that is no number (a figure whose sum passed what its type holds) draws no bar, side by
+// side or stacked; the axis takes in every other bar, and the chart keeps what it was given.
+TEST(BarChart, AValueThatIsNoNumberDrawsNoBarAndLeavesTheAxisToTheOthers)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double none : {-inf, inf, std::numeric_limits<double>::quiet_NaN()}) {
+        for (const bool stacked : {false, true}) {
+            SCOPED_TRACE(std::to_string(none) + (stacked ? " stacked" : " side by side"));
+            BarChart c;
+            Fill(c);
+            c.setStacked(stacked);
+            c.setData(1, 1, none);
+            ASSERT_NE(Series(c), nullptr);
+            EXPECT_EQ(Series(c)->barSets()[0]->at(0), 0) << "no bar";
+            EXPECT_EQ(Series(c)->barSets()[2]->at(0), -150);
+            EXPECT_EQ(std::isnan(c.data(1, 1)), std::isnan(none));
+            EXPECT_TRUE(std::isfinite(c.axisMin()) && std::isfinite(c.axisMax()));
+            EXPECT_LE(c.axisMin(), -150);
+            EXPECT_GT(c.axisMin(), -300);
+            EXPECT_GE(c.axisMax(), stacked ? 160 : 120);
+            EXPECT_LE(c.axisMax(), 200);
+        }
+    }
 }
 
 TEST(BarChart, ClearEmptiesAndShrinkingDropsCells)

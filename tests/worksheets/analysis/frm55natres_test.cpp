@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -178,6 +179,39 @@ TEST_F(NatResTest, SeveralFMUsShowEachCellItsTotalsAndItsComputation)
     EXPECT_EQ(page.lblDetail()->text(), "-400  x  54%  x  0%  =  0.00");
     key(Qt::Key_Down);
     EXPECT_EQ(page.lblDetail()->text(), "-600  x  54%  x  11%  =  -35.64");
+}
+
+// Figures only a hand-made file holds: a loss past what a Single holds has no figure and is left
+// blank, as the grids leave one, never shown as no loss at all; an impact per acre past what a
+// Long holds is the sum of the level totals shown, not cut to that range.
+TEST_F(NatResTest, LossesPastWhatTheirTypesHoldAreBlankOrWhole)
+{
+    build(testsupport::kSmallAnalysis);
+    db().Execute(QStringLiteral("UPDATE Outcomes SET FireSize = 3.4e38"));
+    testsupport::ClearModelCaches();
+    auto& page = open<frm55NatResFMU>();
+    grid::Grid& outcomes = *page.grdOutcomes();
+    int blank = 0;
+    for (int r = 1; r < outcomes.rows(); ++r) {
+        model::c53Outcome& o = *outcomes.rowObject<model::c53Outcome>(r);
+        if (std::isfinite(o.NVCLoss()))
+            continue;
+        EXPECT_EQ(outcomes.text(r, 4), QString()) << r;
+        ++blank;
+    }
+    EXPECT_GT(blank, 0);
+
+    form.reset();
+    db().Execute(QStringLiteral("UPDATE Outcomes SET FireSize = 1000"));
+    db().Execute(QStringLiteral("UPDATE NVCPerAcre SET FIL1 = -1e9, FIL2 = -1e9, FIL3 = -1e9, FIL4 = -1e9, FIL5 = -1e9, FIL6 = -1e9"));
+    testsupport::ClearModelCaches();
+    auto& again = open<frm55NatResFMU>();
+    double levels = 0;
+    for (int f = 1; f <= 6; ++f)
+        levels += grid::NumericValue(again.grdTotals()->text(f, 0));
+    EXPECT_LT(levels, -3e9);
+    // To the digits a Single holds, as each total is shown.
+    EXPECT_NEAR(grid::NumericValue(again.lblImpactPerAcre()->text()), levels, 1e-6 * -levels);
 }
 
 // A file without the "FIL option" gets "1" stored where the option is read to be shown: by the

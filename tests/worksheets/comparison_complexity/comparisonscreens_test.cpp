@@ -8,6 +8,7 @@
 #include "model/g51alternatives.h"
 #include "platform/chart/barchart.h"
 #include "platform/grid/grid.h"
+#include "support/hugefigures.h"
 #include "support/keeppicture.h"
 #include "support/placedform.h"
 #include "support/worksheet_fixture.h"
@@ -21,6 +22,10 @@
 #include "platform/canvas/canvas.h"
 #include <QComboBox>
 #include <QLabel>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -92,5 +97,86 @@ TEST_F(FilledAnalysis, Decision)
     EXPECT_TRUE(richtext::RtfToPlainText(core::GetSummaryItem(291)->Body()).startsWith("This alternative"));
     testsupport::KeepPicture(form, "frm65decision.png");
 }
+
+class HugeFigures : public WorksheetFixture<>, public ::testing::WithParamInterface<testsupport::AnalysisShape> {
+protected:
+    void SetUp() override
+    {
+        WorksheetFixture::SetUp();
+        testsupport::BuildAnalysis(GetParam().size);
+    }
+};
+
+// A file the open takes, however large its figures (see hugefigures.h): every comparison worksheet
+// shows what it can. Each chart's axis takes in every bar that has a figure, so that none is left
+// off it; no figure is written as the number it is not.
+TEST_P(HugeFigures, EveryComparisonWorksheetShowsWhatItCan)
+{
+    static const QRegularExpression kNoNumber(QStringLiteral("\\b(inf|nan)\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QString built = path() + QStringLiteral(".built");
+    core::CloseDatafile();
+    if (GetParam().change)
+        testsupport::WriteByHand(path(), GetParam().change);
+    ASSERT_TRUE(QFile::copy(path(), built));
+    for (const auto& figures : testsupport::kHugeFigures) {
+        SCOPED_TRACE(figures.name);
+        core::CloseDatafile();
+        ASSERT_TRUE(QFile::remove(path()));
+        ASSERT_TRUE(QFile::copy(built, path()));
+        testsupport::WriteByHand(path(), figures.sql);
+        reopen();
+        testsupport::ClearModelCaches();
+
+        frm62Graphs graphs;
+        testsupport::PlaceAsShell(graphs);
+        graphs.resize(1000, 760);
+        graphs.Setup();
+        graphs.show();
+        for (chart::BarChart* c : {graphs.chtSafety(), graphs.chtCriteria(), graphs.chtCosts()}) {
+            SCOPED_TRACE(c->objectName().toStdString());
+            ASSERT_TRUE(std::isfinite(c->axisMin()) && std::isfinite(c->axisMax()));
+            for (int r = 1; r <= c->rowCount(); ++r) {
+                double below = 0, above = 0;
+                for (int col = 1; col <= c->columnCount(); ++col) {
+                    const double v = c->data(r, col);
+                    if (!std::isfinite(v))
+                        continue;
+                    if (c->isStacked())
+                        (v < 0 ? below : above) += v;
+                    else
+                        below = std::min(below, v), above = std::max(above, v);
+                }
+                EXPECT_LE(c->axisMin(), below) << "row " << r;
+                EXPECT_GE(c->axisMax(), above) << "row " << r;
+            }
+        }
+
+        frm63DecisionTree tree;
+        testsupport::PlaceAsShell(tree);
+        tree.resize(800, 560);
+        tree.Setup();
+        tree.show();
+        for (int i = 0; i < model::GetAlternatives().Count(); ++i) {
+            tree.cboAlternative(1)->setCurrentIndex(i);
+            for (const QString& text : tree.picDecisionTree(1)->drawing().texts())
+                EXPECT_FALSE(text.contains(kNoNumber)) << text.toStdString();
+        }
+
+        frm64Matrix matrix;
+        testsupport::PlaceAsShell(matrix);
+        matrix.resize(1250, 760);
+        matrix.Setup();
+        matrix.show();
+        const grid::Grid& cells = *matrix.Grid1();
+        for (int r = 0; r < cells.rows(); ++r)
+            for (int col = 0; col < cells.cols(); ++col)
+                EXPECT_FALSE(cells.text(r, col).contains(kNoNumber)) << r << "," << col;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HugeFigures, ::testing::ValuesIn(testsupport::kAnalysisShapes),
+                         [](const ::testing::TestParamInfo<testsupport::AnalysisShape>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
