@@ -65,7 +65,9 @@ int AddSRUseRecord(int outcomeKey, int typeKey)
 {
     // After the last line rather than at count + 1, so a deleted line cannot leave two lines
     // of one outcome at the same position.
-    const int index = OutcomeSRUseMaxIndex(outcomeKey) + 1;
+    const qint64 after = qint64(OutcomeSRUseMaxIndex(outcomeKey)) + 1;
+    core::RefuseUnlessKeysLeft(after, 1, QStringLiteral("selected resources"));
+    const int index = int(after);
     int key = NextKey();
     try {
         InsertLine(key, outcomeKey, index, typeKey);

@@ -103,6 +103,10 @@ TEST_F(KeysLeft, EveryAdditionPastTheLastKeyIsRefusedInWordsWithNothingWritten)
          "INSERT INTO SRUses (ItemKey, OutcomeKey, ItemIndex, SRTypeKey, Quantity, Periods) VALUES (2147483647, 999, 1, 1, "
          "1, 1)",
          "selected resources", [] { model::AddSRUseRecord(1, 1); }},
+        {"a selected resource, its outcome's last line at the last place",
+         "INSERT INTO SRUses (ItemKey, OutcomeKey, ItemIndex, SRTypeKey, Quantity, Periods) VALUES (5, 1, 2147483647, 1, "
+         "1, 1)",
+         "selected resources", [] { model::AddSRUseRecord(1, 1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
