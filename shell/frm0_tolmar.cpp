@@ -1,5 +1,6 @@
 #include "shell/frm0_tolmar.h"
 
+#include "core/savescope.h"
 #include "core/u11datafile.h"
 #include "core/u13folders.h"
 #include "core/u21display.h"
@@ -58,9 +59,8 @@ bool CloseWithoutSaving()
 {
     const QString why = ui::CurrentExceptionText();
     core::TraceError(QStringLiteral("Error in shutdown ") + why);
-    return ui::MsgBox(ui::Lines(UnsavedEditsLines(QStringLiteral("close again"))
-                                << QStringLiteral("Close anyway and lose these changes?")),
-                      ui::Buttons::YesNo, ui::Icon::Warning, ui::Answer::No) == ui::Answer::Yes;
+    return ui::MsgBox(core::CloseWithUnsavedChangesQuestion(core::KeptIn::Worksheet), ui::Buttons::YesNo,
+                      ui::Icon::Warning, ui::Answer::No) == ui::Answer::Yes;
 }
 
 frm0_Tolmar* gInstance = nullptr;

@@ -6,6 +6,7 @@
 
 #include "shellfixture.h"
 
+#include "model/c34nvctable.h"
 #include "model/c51alternative.h"
 #include "platform/richtext/richtexteditor.h"
 #include "shell/frm01start.h"
@@ -19,6 +20,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -81,7 +83,8 @@ protected:
         EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
         EXPECT_EQ(question.defaultButton, ui::Answer::No);
         EXPECT_TRUE(question.text.startsWith("The changes on this worksheet could not be saved:\r\n")) << question.text.toStdString();
-        EXPECT_TRUE(question.text.endsWith("\r\nClose anyway and lose these changes?")) << question.text.toStdString();
+        EXPECT_TRUE(question.text.endsWith("\r\n\r\nClose anyway and lose these changes?")) << "the question stands apart: "
+                                                                                          << question.text.toStdString();
         return question.text;
     }
     // Once the edits can be stored, the next close stores them and ends the program without a word.
@@ -397,3 +400,25 @@ TEST_F(FullDiskWindowTest, ADescriptionAddedOnIdentifyAlternativesOutlastsAFullD
 }
 
 } // namespace
+
+// Natural Resource Impacts stores a setting it reads as it is shown, when the file has none: on a
+// full disk it comes up all the same, without a word, and the setting is stored once there is room.
+TEST_F(FullDiskWindowTest, AWorksheetThatStoresASettingAsItIsShownComesUpOnAFullDisk)
+{
+    core::gDatabase()->Execute("DELETE FROM Properties WHERE Property = 'UseNVCGains'");
+    model::ForgetUseNVCGains();
+    window->mnuSection_Click(5);
+    disk->fill();
+    window->mnuTab_Click(5);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+    EXPECT_TRUE(worksheets::gCurrentWorksheetID.startsWith("tab55")) << worksheets::gCurrentWorksheetID.toStdString();
+    EXPECT_EQ(core::Property_Get("UseNVCGains"), "");
+
+    disk->empty();
+    window->mnuTab_Click(4);
+    model::ForgetUseNVCGains();
+    window->mnuTab_Click(5);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+    EXPECT_EQ(core::Property_Get("UseNVCGains"), "No");
+}
+
