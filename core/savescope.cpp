@@ -57,6 +57,12 @@ QString WhatToDoAboutUnsavedChanges(KeptIn where, const QString& again)
 
 } // namespace
 
+bool IsFailedSaveTheUserCanMend()
+{
+    const dao::Error::Kind kind = CurrentErrorKind();
+    return kind == dao::Error::Kind::DiskFull || kind == dao::Error::Kind::ChangedElsewhere;
+}
+
 QStringList UnsavedChangesLines(KeptIn where, const QString& again)
 {
     QStringList lines{where == KeptIn::Worksheet ? QStringLiteral("The changes on this worksheet could not be saved:")

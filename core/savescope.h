@@ -17,6 +17,10 @@ void SaveAllOrNothing(const std::function<void()>& save);
 // menu can keep them in another file (Save As), or in a window over it, which cannot.
 enum class KeptIn { Worksheet, Window };
 
+// Call only while handling an error: whether it is a write the file could not take for a cause the
+// user can mend (its disk full, or the file written over elsewhere), rather than a fault.
+bool IsFailedSaveTheUserCanMend();
+
 // Call only while handling the error of a failed save: the lines that tell the user that the
 // changes kept there could not be saved, why, and what they can do about it, ending in taking the
 // step again (again: "try again", "close again").

@@ -17,6 +17,7 @@
 #include "shell/a3tolmarforms.h"
 #include "shell/frm01start.h"
 #include "shell/frm02tabs.h"
+#include "worksheets/common/modaldialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -63,6 +64,16 @@ bool CloseWithoutSaving()
                       ui::Icon::Warning, ui::Answer::No) == ui::Answer::Yes;
 }
 
+// A save that failed in what the user started (another topic chosen, a row added, a value taken
+// in a dialog) is told as every failed save is: what is kept where, and what to do.
+QStringList WordFailedSave()
+{
+    if (!core::IsFailedSaveTheUserCanMend())
+        return {};
+    const bool inWindow = qobject_cast<worksheets::ModalDialog*>(QApplication::activeModalWidget()) != nullptr;
+    return core::UnsavedChangesLines(inWindow ? core::KeptIn::Window : core::KeptIn::Worksheet, QStringLiteral("try again"));
+}
+
 frm0_Tolmar* gInstance = nullptr;
 std::function<void()> gUnloadPreview;
 const QString kTitle = QStringLiteral("Tolmar Advanced");
@@ -74,6 +85,7 @@ frm0_Tolmar::frm0_Tolmar()
     gInstance = this;
     worksheets::SetMainWindowHooks(this);
     ui::SetErrorLog(core::TraceError);
+    ui::SetErrorWording(WordFailedSave);
     setWindowTitle(kTitle);
     mClient = new ClientArea(this);
     mClient->setObjectName(QStringLiteral("clientArea"));
@@ -97,6 +109,7 @@ frm0_Tolmar::~frm0_Tolmar()
     if (gInstance == this) {
         gInstance = nullptr;
         ui::SetErrorLog({});
+        ui::SetErrorWording({});
     }
 }
 

@@ -8,6 +8,7 @@ namespace ui {
 
 namespace {
 std::function<void(const QString&)> gLog;
+std::function<QStringList()> gWording;
 bool gShowing = false;
 thread_local guard_detail::Carrier* gCarrier = nullptr;
 
@@ -60,6 +61,23 @@ void LogOnly(const std::exception_ptr& error) noexcept
 } // namespace
 
 void SetErrorLog(std::function<void(const QString&)> log) { gLog = std::move(log); }
+void SetErrorWording(std::function<QStringList()> wording) { gWording = std::move(wording); }
+
+namespace {
+
+// The program's words for the error being handled; none when it has none, or when wording it fails.
+QStringList WordedByTheProgram()
+{
+    if (!gWording)
+        return {};
+    try {
+        return gWording();
+    } catch (...) {
+        return {};
+    }
+}
+
+} // namespace
 
 void ReportCurrentException(const QString& where, const QString& logAs)
 {
@@ -68,10 +86,14 @@ void ReportCurrentException(const QString& where, const QString& logAs)
     if (gShowing)
         return;
     ShowingScope showing;
+    const QStringList worded = WordedByTheProgram();
     const QString first = where.isEmpty() ? QStringLiteral("An error occurred.")
                                           : QStringLiteral("An error occurred in ") + where + QStringLiteral(".");
     try {
-        MsgBox(Lines({first, error}), Buttons::OK, Icon::Critical);
+        if (!worded.isEmpty())
+            MsgBox(Lines(worded), Buttons::OK, Icon::Warning);
+        else
+            MsgBox(Lines({first, error}), Buttons::OK, Icon::Critical);
     } catch (...) {
         // nothing more can be said; the error is in the log
     }
