@@ -422,3 +422,103 @@ TEST_F(FullDiskWindowTest, AWorksheetThatStoresASettingAsItIsShownComesUpOnAFull
     EXPECT_EQ(core::Property_Get("UseNVCGains"), "No");
 }
 
+namespace {
+
+// A list of topics whose editor shows the one chosen, as the user reaches it.
+struct TopicList {
+    const char* name;
+    int section;
+    int worksheet;
+    const char* list;
+};
+void PrintTo(const TopicList& page, std::ostream* os) { *os << page.name; }
+
+const TopicList kTopicLists[] = {
+    {"ResourceObjectives", 1, 3, "lstRMAs"},
+    {"Conditions", 2, 3, "lstTopics"},
+    {"IdentifyAlternatives", 4, 2, "lstAlternatives"},
+    {"DecisionTopics", 7, 2, "lstTopics"},
+};
+
+class TopicListOnAFullDiskTest : public FullDiskWindowTest, public ::testing::WithParamInterface<TopicList> {
+protected:
+    QListWidget* list() const
+    {
+        return shell::CurrentWorksheetForm()->findChild<QListWidget*>(QString::fromLatin1(GetParam().list));
+    }
+    worksheets::TopicEditor* editor() const { return shell::CurrentWorksheetForm()->findChild<worksheets::TopicEditor*>(); }
+    QTextEdit* body() const { return editor()->bodyEditor()->textEdit(); }
+    QStringList selected() const
+    {
+        QStringList texts;
+        for (const QListWidgetItem* item : list()->selectedItems())
+            texts << item->text();
+        return texts;
+    }
+    void click(int row)
+    {
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(row)).center());
+    }
+};
+
+} // namespace
+
+// Another topic clicked while the disk is full: the topic shown could not be stored, so the list
+// stays on it, highlight and all, the user is told what to do, and what is typed next goes into
+// it. Once there is room, the click shows the other topic, and the first is in the file.
+TEST_P(TopicListOnAFullDiskTest, TheListStaysOnTheTopicShownAndSaysWhatToDo)
+{
+    window->mnuSection_Click(GetParam().section);
+    window->mnuTab_Click(GetParam().worksheet);
+    ASSERT_NE(shell::CurrentWorksheetForm(), nullptr);
+    ASSERT_NE(list(), nullptr);
+    QPushButton* add = nullptr;
+    for (QPushButton* button : shell::CurrentWorksheetForm()->findChildren<QPushButton*>())
+        if (button->objectName().startsWith("cmdNew") || button->objectName() == "cmdAdd")
+            add = button;
+    while (list()->count() < 2) {
+        ASSERT_NE(add, nullptr);
+        add->click();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Topic %1").arg(list()->count()));
+    }
+    click(0);
+    const QString shown = list()->item(0)->text();
+    const QString other = list()->item(1)->text();
+    body()->setFocus();
+    body()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(body(), QStringLiteral(" Crews hold the ridge."));
+    prompter.clear();
+
+    disk->fill();
+    click(1);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    const ui::Message& told = prompter.messages()[0];
+    EXPECT_TRUE(told.text.startsWith("The changes on this worksheet could not be saved:\r\n")) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(kDiskFull)) << told.text.toStdString();
+    EXPECT_TRUE(told.text.endsWith("\r\n\r\nFree some space on the disk and try again, or keep them in another file with "
+                                   "File, Save As."))
+        << told.text.toStdString();
+    EXPECT_EQ(list()->currentRow(), 0);
+    EXPECT_EQ(selected(), QStringList{shown}) << "the highlight stays on the topic shown";
+    EXPECT_TRUE(body()->toPlainText().endsWith(QStringLiteral(" Crews hold the ridge."))) << body()->toPlainText().toStdString();
+    body()->setFocus();
+    body()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(body(), QStringLiteral(" By noon."));
+    const QString typed = body()->toPlainText();
+    EXPECT_TRUE(typed.endsWith(QStringLiteral(" Crews hold the ridge. By noon."))) << typed.toStdString();
+    EXPECT_EQ(list()->item(0)->text(), shown);
+    EXPECT_EQ(list()->item(1)->text(), other);
+
+    disk->empty();
+    prompter.clear();
+    click(1);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+    EXPECT_EQ(list()->currentRow(), 1);
+    EXPECT_EQ(selected(), QStringList{other});
+    EXPECT_NE(body()->toPlainText(), typed);
+    click(0);
+    EXPECT_EQ(body()->toPlainText(), typed) << "stored, and shown again";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTopicList, TopicListOnAFullDiskTest, ::testing::ValuesIn(kTopicLists),
+                         [](const ::testing::TestParamInfo<TopicList>& info) { return std::string(info.param.name); });
