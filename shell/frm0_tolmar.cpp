@@ -470,6 +470,16 @@ bool frm0_Tolmar::MDIForm_Unload()
 {
     if (mShutDown)
         return true;
+    // A dialog over the worksheet holds edits not stored yet, and the worksheet's handler that
+    // opened it waits on it: the dialog is closed first, as its Close button closes it (storing
+    // them, or losing them where the user chooses), and the program once that handler is done.
+    // Nothing closes under any other window that waits.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        auto* dialog = qobject_cast<worksheets::ModalDialog*>(modal);
+        if (dialog && dialog->close())
+            connect(dialog, &QObject::destroyed, this, ui::Guarded([this] { close(); }), Qt::QueuedConnection);
+        return false;
+    }
     RunGuarded(QStringLiteral("shutdown"), [] {
         if (gUnloadPreview)
             gUnloadPreview();

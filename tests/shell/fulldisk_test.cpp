@@ -8,6 +8,7 @@
 
 #include "model/c34nvctable.h"
 #include "model/c51alternative.h"
+#include "platform/grid/grid.h"
 #include "platform/richtext/richtexteditor.h"
 #include "shell/frm01start.h"
 #include "support/fulldisk.h"
@@ -15,17 +16,22 @@
 #include "support/mainwindow_fixture.h"
 #include "worksheets/common/topiceditor.h"
 #include "worksheets/objectives_alternatives/frm42alternatives.h"
+#include "worksheets/setup_situation/frm15srmaster.h"
+#include "worksheets/setup_situation/frm15zsrmadd.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -522,3 +528,186 @@ TEST_P(TopicListOnAFullDiskTest, TheListStaysOnTheTopicShownAndSaysWhatToDo)
 
 INSTANTIATE_TEST_SUITE_P(EveryTopicList, TopicListOnAFullDiskTest, ::testing::ValuesIn(kTopicLists),
                          [](const ::testing::TestParamInfo<TopicList>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A dialog a worksheet opens over itself, and an edit made in it, as the user makes it.
+struct EditWindow {
+    const char* name;
+    int section;
+    int worksheet;
+    const char* opener;
+    std::function<void(QDialog&)> edit;
+    std::function<bool(QDialog&)> shows;   // whether the dialog shows the edit
+    const char* stored;                    // counts the rows that hold the edit
+};
+void PrintTo(const EditWindow& window, std::ostream* os) { *os << window.name; }
+
+// Into the first cell of the column that takes typing.
+void TypeIntoCell(QDialog& dialog, const char* gridName, int col, const QString& text)
+{
+    auto* g = dialog.findChild<grid::Grid*>(QString::fromLatin1(gridName));
+    ASSERT_NE(g, nullptr);
+    g->setFocus();
+    for (int row = g->fixedRows(); row < g->rows() && !g->isEditing(); ++row) {
+        g->setCurrentCell(row, col);
+        g->editCell();
+    }
+    ASSERT_TRUE(g->isEditing());
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+const EditWindow kEditWindows[] = {
+    {"DailyCost", 5, 6, "cmdDaily",
+     [](QDialog& d) {
+         auto* box = d.findChild<QLineEdit*>("txtContain");
+         ASSERT_NE(box, nullptr);
+         box->setFocus();
+         box->selectAll();
+         QTest::keyClicks(box, "4321");
+     },
+     [](QDialog& d) { return d.findChild<QLineEdit*>("txtContain")->text().remove(',') == "4321"; },
+     "SELECT count(*) FROM Outcomes WHERE DailyContainCost = 4321"},
+    {"CostBySize", 5, 6, "cmdSize", [](QDialog& d) { TypeIntoCell(d, "grdCosts", 2, "777"); },
+     [](QDialog& d) {
+         auto* g = d.findChild<grid::Grid*>("grdCosts");
+         for (int row = g->fixedRows(); row < g->rows(); ++row)
+             if (g->text(row, 2) == "777")
+                 return true;
+         return false;
+     },
+     "SELECT count(*) FROM SuppressionPerAcreCost WHERE Cost = 777"},
+    {"FILProportions", 5, 5, "cmdFIL",
+     [](QDialog& d) {
+         auto* g = d.findChild<grid::Grid*>("grdFILs");
+         ASSERT_NE(g, nullptr);
+         const QRect cell = g->visualRect(g->gridModel()->index(1, 1));
+         g->setFocus();
+         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + cell.width() * 7 / 10, cell.center().y()));
+     },
+     [](QDialog& d) { return d.findChild<grid::Grid*>("grdFILs")->cellFloodPercent(1, 1) == 70; },
+     "SELECT count(*) FROM OutcomeFMZs WHERE FIL1Portion = 7"},
+};
+
+class EditWindowOnAFullDiskTest : public FullDiskWindowTest, public ::testing::WithParamInterface<EditWindow> {
+protected:
+    int stored(const QString& file) const
+    {
+        auto db = dao::Database::Open(file, dao::OpenOptions{false, true});
+        return db->OpenRecordset(QString::fromLatin1(GetParam().stored))->Field(0).toInt();
+    }
+    // The question a close asks over the dialog, once; answered No it stays with the edit.
+    void asksAndKeeps(QDialog& dialog, const char* how)
+    {
+        SCOPED_TRACE(how);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        const ui::Message& asked = prompter.messages()[0];
+        EXPECT_EQ(asked.buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(asked.defaultButton, ui::Answer::No);
+        EXPECT_TRUE(asked.text.startsWith("The changes in this window could not be saved:\r\n")) << asked.text.toStdString();
+        EXPECT_TRUE(asked.text.contains(kDiskFull)) << asked.text.toStdString();
+        EXPECT_TRUE(asked.text.endsWith("\r\n\r\nThey are kept in this window. Free some space on the disk and close "
+                                        "again.\r\n\r\nClose anyway and lose these changes?"))
+            << asked.text.toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(window->isVisible());
+        prompter.clear();
+    }
+};
+
+} // namespace
+
+// Closing a dialog whose edit the full disk cannot take, by its Close button, Escape or the main
+// window's close: each time the user is told that it is kept and what to do, and asked whether to
+// close all the same; the dialog stays with the edit. Once there is room, the main window's close
+// stores it, closes the dialog and then the program.
+TEST_P(EditWindowOnAFullDiskTest, EveryCloseKeepsTheEditAndSaysWhatToDo)
+{
+    window->mnuSection_Click(GetParam().section);
+    window->mnuTab_Click(GetParam().worksheet);
+    ASSERT_NE(shell::CurrentWorksheetForm(), nullptr);
+    auto* opener = shell::CurrentWorksheetForm()->findChild<QPushButton*>(QString::fromLatin1(GetParam().opener));
+    ASSERT_NE(opener, nullptr);
+    prompter.clear();
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        QApplication::setActiveWindow(dialog);
+        GetParam().edit(*dialog);
+        disk->fill();
+        auto* close = dialog->findChild<QPushButton*>("cmdClose");
+        ASSERT_NE(close, nullptr);
+        EXPECT_TRUE(GetParam().shows(*dialog));
+        QTest::mouseClick(close, Qt::LeftButton);
+        asksAndKeeps(*dialog, "Close");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        asksAndKeeps(*dialog, "Escape");
+        EXPECT_FALSE(dialog->close());
+        asksAndKeeps(*dialog, "the dialog's close box");
+        EXPECT_FALSE(window->close());
+        asksAndKeeps(*dialog, "the main window's close");
+        EXPECT_TRUE(GetParam().shows(*dialog));
+
+        disk->empty();
+        window->close();
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    QTest::mouseClick(opener, Qt::LeftButton);
+    ASSERT_TRUE(ran);
+    for (int i = 0; i < 100 && window->isVisible(); ++i)
+        QTest::qWait(10);
+    EXPECT_FALSE(window->isVisible()) << "the program closes once the dialog has";
+    EXPECT_FALSE(core::gFileOpen());
+    EXPECT_GE(stored(path), 1);
+}
+
+// Closed anyway, the dialog takes its edit with it: nothing of it is stored later, when the disk
+// has room again and the program closes.
+TEST_P(EditWindowOnAFullDiskTest, AClosedAnywayLosesTheEditAndNothingStoresItLater)
+{
+    window->mnuSection_Click(GetParam().section);
+    window->mnuTab_Click(GetParam().worksheet);
+    ASSERT_NE(shell::CurrentWorksheetForm(), nullptr);
+    auto* opener = shell::CurrentWorksheetForm()->findChild<QPushButton*>(QString::fromLatin1(GetParam().opener));
+    ASSERT_NE(opener, nullptr);
+    prompter.clear();
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        QApplication::setActiveWindow(dialog);
+        GetParam().edit(*dialog);
+        disk->fill();
+        prompter.answer(ui::Answer::Yes);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_EQ(prompter.messages().size(), 1);
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    QTest::mouseClick(opener, Qt::LeftButton);
+    ASSERT_TRUE(ran);
+    disk->empty();
+    prompter.clear();
+    // Opened again, it shows what the file holds, and closing it stores nothing of the edit.
+    ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        EXPECT_FALSE(GetParam().shows(*dialog));
+        QTest::mouseClick(dialog->findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
+    });
+    QTest::mouseClick(opener, Qt::LeftButton);
+    ASSERT_TRUE(ran);
+    prompter.clear();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+    EXPECT_EQ(stored(path), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEditWindow, EditWindowOnAFullDiskTest, ::testing::ValuesIn(kEditWindows),
+                         [](const ::testing::TestParamInfo<EditWindow>& info) { return std::string(info.param.name); });
