@@ -711,3 +711,52 @@ TEST_P(EditWindowOnAFullDiskTest, AClosedAnywayLosesTheEditAndNothingStoresItLat
 
 INSTANTIATE_TEST_SUITE_P(EveryEditWindow, EditWindowOnAFullDiskTest, ::testing::ValuesIn(kEditWindows),
                          [](const ::testing::TestParamInfo<EditWindow>& info) { return std::string(info.param.name); });
+// A resource type added while the disk is full: the dialog stays with what was typed, says what to
+// do, and adds it once there is room.
+TEST_F(FullDiskWindowTest, AResourceAddedOnAFullDiskStaysInItsDialogUntilThereIsRoom)
+{
+    window->mnuSection_Click(1);
+    window->mnuTab_Click(5);
+    auto* master = dynamic_cast<worksheets::frm15SRMaster*>(shell::CurrentWorksheetForm());
+    ASSERT_NE(master, nullptr);
+    QPushButton* opener = master->cmdAdd;
+    const int rows = master->grdMasterList->rows();
+    prompter.clear();
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<worksheets::frm15zSRMAdd*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        QApplication::setActiveWindow(dialog);
+        QTest::keyClicks(dialog->txtResourceName, "Smokejumper Load");
+        QTest::keyClicks(dialog->txtShortName, "SJ");
+        QTest::keyClicks(dialog->txtUnits, "day");
+        QTest::keyClicks(dialog->txtCost, "12500");
+        disk->fill();
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->txtResourceName->text(), "Smokejumper Load");
+        EXPECT_EQ(prompter.messages().size(), 1);
+        const QString told = prompter.messages().value(0).text;
+        EXPECT_TRUE(told.startsWith("The changes in this window could not be saved:\r\n")) << told.toStdString();
+        EXPECT_TRUE(told.contains(kDiskFull)) << told.toStdString();
+        EXPECT_TRUE(told.endsWith("\r\n\r\nThey are kept in this window. Free some space on the disk and try again."))
+            << told.toStdString();
+
+        disk->empty();
+        prompter.clear();
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+        EXPECT_FALSE(dialog->isVisible());
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QTest::mouseClick(opener, Qt::LeftButton);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(master->grdMasterList->rows(), rows + 1) << "the type is listed once";
+    window.reset();
+    core::CloseDatafile();
+    auto db = dao::Database::Open(path, dao::OpenOptions{false, true});
+    EXPECT_EQ(db->OpenRecordset("SELECT count(*) FROM SRTypes WHERE LongName = 'Smokejumper Load'")->Field(0).toInt(), 1);
+    EXPECT_EQ(db->OpenRecordset("SELECT count(*) FROM SRTypes")->Field(0).toInt(), rows);
+}
