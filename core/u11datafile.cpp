@@ -16,7 +16,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <memory>
 #include <unistd.h>
 
@@ -268,22 +267,85 @@ void SayOpenError(const dao::Error& e, const QString& path)
     }
 }
 
-// Copies a whole file, replacing the target; the target appears only once complete.
-bool CopyDataFile(const QString& from, const QString& to)
+// Why a file could not be written at path, from the error the system gave, in the user's words.
+QString WhyNotWritten(const QString& path, int error)
 {
-    if (SameFile(from, to) || !QFileInfo(from).isFile())
-        return false;
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("The file %1 cannot be written: the disk it is on is full. Free some space on that disk, or "
+                              "create the file elsewhere.")
+            .arg(path);
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("You do not have permission to write in the folder %1.").arg(folder);
+    case EROFS:
+        return QStringLiteral("The folder %1 is on a disk that cannot be written.").arg(folder);
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("The folder %1 does not exist.").arg(folder);
+    default:
+        return QStringLiteral("The file %1 cannot be written: %2.").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+// Copies a whole file to a name of its own beside the target, on the disk before it returns:
+// the name of that copy, or "" with why not in *why, nothing left behind.
+QString CopyBeside(const QString& from, const QString& to, QString* why)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("The file %1 cannot be read.").arg(QDir::toNativeSeparators(from));
+        return {};
+    }
     const QString part = to + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(from, part))
-        return false;
+    const QByteArray partName = QFile::encodeName(part);
     // A template shipped read-only must still give a file the user can edit.
-    QFile::setPermissions(part, QFile::permissions(part) | QFile::ReadOwner | QFile::WriteOwner);
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(part.toStdU16String()), std::filesystem::path(to.toStdU16String()), ec);
-    if (ec) {
+    const int fd = ::open(partName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *why = WhyNotWritten(to, errno);
+        return {};
+    }
+    int error = 0;
+    while (error == 0) {
+        const QByteArray chunk = source.read(1 << 16);
+        if (chunk.isEmpty()) {
+            if (source.error() != QFileDevice::NoError)
+                error = EIO;
+            break;
+        }
+        for (qsizetype done = 0; done < chunk.size() && error == 0;) {
+            const ssize_t written = ::write(fd, chunk.constData() + done, size_t(chunk.size() - done));
+            if (written >= 0)
+                done += written;
+            else if (errno != EINTR)
+                error = errno;
+        }
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(partName.constData());
+        *why = WhyNotWritten(to, error);
+        return {};
+    }
+    return part;
+}
+
+// Puts a whole copy in place of the target, for good: false, the copy gone, when it cannot be.
+bool PutInPlace(const QString& part, const QString& to)
+{
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0) {
         QFile::remove(part);
         return false;
+    }
+    const int folder = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
     }
     return true;
 }
@@ -597,26 +659,46 @@ OpenResult QueryNewDatafile()
     const QString name = AskNewFileName();
     if (name.isEmpty() || !NameFits(name, QStringLiteral("Unable to create new file.")))
         return OpenResult::Cancelled;
-    if (!(gDb && gDb->IsFileAt(name)) && InUseElsewhere(name)) {
+    const bool replacesOpenFile = gDb && gDb->IsFileAt(name);
+    if (!replacesOpenFile && InUseElsewhere(name)) {
         Say({QStringLiteral("Unable to create new file."), kInUse});
         return OpenResult::Cancelled;
     }
-    if (gDb)
-        CloseDatafile();
+    // The file open stays open until the new file is whole, as for Save As: a new file that cannot
+    // be made leaves the analysis on screen, and any earlier file of that name, as they were.
+    const OpenResult notMade = gDb ? OpenResult::Cancelled : OpenResult::Failed;
     const QString templatePath = JoinPath(AppPath(), QStringLiteral("TLM.new"));
     if (!QFileInfo(templatePath).isFile()) {
         Say({QStringLiteral("Unable to create new file."), QStringLiteral("Source file TLM.new is missing.")});
-        return OpenResult::Failed;
+        return notMade;
     }
-    if (!CopyDataFile(templatePath, name)) {
+    QString why;
+    const QString part = SameFile(templatePath, name) ? QString() : CopyBeside(templatePath, name, &why);
+    if (part.isEmpty()) {
+        Say(why.isEmpty() ? QStringList{QStringLiteral("Unable to create new file.")}
+                          : QStringList{QStringLiteral("Unable to create new file."), why});
+        return notMade;
+    }
+    HeldFile held = SetAside();
+    // The open file's own name is the user's choice to replace it: it goes as the new file comes.
+    if (replacesOpenFile)
+        held = HeldFile{};
+    if (!PutInPlace(part, name)) {
         Say({QStringLiteral("Unable to create new file.")});
-        return OpenResult::Failed;
+        if (replacesOpenFile)
+            return OpenResult::Failed;
+        TakeBack(held);
+        return notMade;
     }
     gCreating = true;
     const bool opened = OpenDatafile(name);
     gCreating = false;
-    if (!opened || !RecordFileName(name))
-        return OpenResult::Failed;
+    if (!opened || !RecordFileName(name)) {
+        if (replacesOpenFile || !held.db)
+            return OpenResult::Failed;
+        TakeBack(held);
+        return OpenResult::Cancelled;
+    }
     Property_Set(QStringLiteral("ProgramID"), kProgramEdition);
     return OpenResult::Open;
 }

@@ -686,25 +686,55 @@ TEST_F(FileCommandTest, NewFileOverAnExistingOneAsksFirst)
     EXPECT_EQ(SqlValue(path, "SELECT count(*) FROM Items WHERE ItemKey = 11"), "0");
 }
 
+// The open file's own name chosen for the new one: the user has agreed to replace it, and the new
+// file opens in its place.
+TEST_F(FileCommandTest, NewFileOverTheOpenFileReplacesIt)
+{
+    const QString path = dataFile("Current.tlm");
+    Sql(path, "INSERT INTO Items (ItemKey, Body) VALUES (11, 'Old fire');");
+    ASSERT_TRUE(core::OpenDatafile(path));
+    prompter.file(path);
+    prompter.answer(ui::Answer::Yes);
+    EXPECT_EQ(core::QueryNewDatafile(), core::OpenResult::Open);
+    ASSERT_TRUE(core::gFileOpen());
+    EXPECT_TRUE(core::gDatabase()->IsFileAt(path));
+    EXPECT_EQ(core::Property_Get("ProgramID"), "Advanced");
+    core::CloseDatafile();
+    EXPECT_EQ(SqlValue(path, "SELECT count(*) FROM Items WHERE ItemKey = 11"), "0");
+    EXPECT_FALSE(QFileInfo::exists(path + ".part"));
+}
+
 TEST_F(FileCommandTest, NewFileFailures)
 {
     prompter.file(QString());
     EXPECT_EQ(core::QueryNewDatafile(), core::OpenResult::Cancelled);
 
-    // A failed copy leaves no file open, not even the one before.
-    ASSERT_TRUE(core::OpenDatafile(dataFile("Current.tlm")));
+    // A copy that fails leaves the file before open, as it was, and names its cause.
+    const QString current = dataFile("Current.tlm");
+    ASSERT_TRUE(core::OpenDatafile(current));
     prompter.file(file("no such folder/Fire2.tlm"));
-    EXPECT_EQ(core::QueryNewDatafile(), core::OpenResult::Failed);
-    EXPECT_FALSE(core::gFileOpen());
+    EXPECT_EQ(core::QueryNewDatafile(), core::OpenResult::Cancelled);
+    ASSERT_TRUE(core::gFileOpen());
+    EXPECT_EQ(core::gDatabase()->Path(), current);
     ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_EQ(prompter.messages()[0].text, "Unable to create new file.");
+    EXPECT_EQ(prompter.messages()[0].text,
+              QString("Unable to create new file.\r\nThe folder %1 does not exist.").arg(QDir::toNativeSeparators(file("no such folder"))));
     prompter.clear();
 
     ASSERT_TRUE(QFile::remove(file("TLM.new")));
     prompter.file(file("Fire2"));
-    EXPECT_EQ(core::QueryNewDatafile(), core::OpenResult::Failed);
+    EXPECT_EQ(core::QueryNewDatafile(), core::OpenResult::Cancelled);
+    EXPECT_EQ(core::gDatabase()->Path(), current);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages()[0].text, "Unable to create new file.\r\nSource file TLM.new is missing.");
+    EXPECT_FALSE(QFileInfo::exists(file("Fire2.tlm")));
+
+    // With no file open, none is left to go back to.
+    core::CloseDatafile();
+    prompter.clear();
+    prompter.file(file("Fire2"));
+    EXPECT_EQ(core::QueryNewDatafile(), core::OpenResult::Failed);
+    EXPECT_EQ(prompter.messages().size(), 1);
     EXPECT_FALSE(QFileInfo::exists(file("Fire2.tlm")));
 }
 

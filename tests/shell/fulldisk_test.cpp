@@ -14,6 +14,7 @@
 #include "support/fulldisk.h"
 #include "support/keeppicture.h"
 #include "support/mainwindow_fixture.h"
+#include "support/rerun.h"
 #include "worksheets/common/topiceditor.h"
 #include "worksheets/objectives_alternatives/frm42alternatives.h"
 #include "worksheets/setup_situation/frm15srmaster.h"
@@ -759,4 +760,51 @@ TEST_F(FullDiskWindowTest, AResourceAddedOnAFullDiskStaysInItsDialogUntilThereIs
     auto db = dao::Database::Open(path, dao::OpenOptions{false, true});
     EXPECT_EQ(db->OpenRecordset("SELECT count(*) FROM SRTypes WHERE LongName = 'Smokejumper Load'")->Field(0).toInt(), 1);
     EXPECT_EQ(db->OpenRecordset("SELECT count(*) FROM SRTypes")->Field(0).toInt(), rows);
+}
+
+// File, New onto a disk too full for the new file: the analysis on screen stays open, with its
+// worksheet, until the new file is whole; the user is told why and what to do, and nothing is left
+// on that disk. Once there is room, the same command makes and opens the new file.
+TEST_F(ShellTest, ANewFileOnAFullDiskKeepsTheAnalysisOnScreenAndSaysWhy)
+{
+    const QString folder = dir.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TOLMAR_RERUN_ON_SMALL_DISK(folder, 256 * 1024);
+    const QString disk = testsupport::SmallDiskFolder();
+    const QString path = startWithFile();
+    window->mnuSection_Click(4);
+    window->mnuTab_Click(3);
+    const QString filler = QDir(disk).filePath("filler");
+    {
+        QFile f(filler);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        while (f.write(QByteArray(4096, 'x')) == 4096 && f.flush()) {
+        }
+    }
+    const QString name = QDir(disk).filePath("Fire2.tlm");
+    prompter.clear();
+    prompter.file(name);
+    window->mnuFile_Click(shell::frm0_Tolmar::FileNew);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text,
+              QString("Unable to create new file.\r\nThe file %1 cannot be written: the disk it is on is full. Free some "
+                      "space on that disk, or create the file elsewhere.")
+                  .arg(name));
+    ASSERT_TRUE(core::gFileOpen());
+    EXPECT_EQ(core::gDatabase()->Path(), path);
+    EXPECT_EQ(id(), QStringLiteral("tab43")) << "the worksheet stays";
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+    core::Property_Set("OverheadTeam", "Type 2");
+    EXPECT_EQ(core::Property_Get("OverheadTeam"), "Type 2") << "the analysis still takes edits";
+
+    ASSERT_TRUE(QFile::remove(filler));
+    prompter.clear();
+    prompter.file(name);
+    window->mnuFile_Click(shell::frm0_Tolmar::FileNew);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+    ASSERT_TRUE(core::gFileOpen());
+    EXPECT_EQ(core::gDatabase()->Path(), name);
+    window.reset();
+    core::CloseDatafile();
+    EXPECT_EQ(StoredProperty(path, "OverheadTeam"), "Type 2");
 }
