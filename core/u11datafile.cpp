@@ -220,7 +220,18 @@ bool CheckAdvancedMode(const QString& programId)
     return true;
 }
 
-void SayOpenError(const dao::Error& e, const QString& path)
+// An empty or foreign file would otherwise be taken for a new, empty database and written to.
+bool LooksLikeDatabase(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;   // let the engine report why it cannot be read
+    static const QByteArray kHeader("SQLite format 3\0", 16);
+    return file.read(kHeader.size()) == kHeader;
+}
+
+// path: the file the user knows, opened: the one the engine read (a Jet file's converted copy).
+void SayOpenError(const dao::Error& e, const QString& path, const QString& opened)
 {
     switch (e.kind()) {
     case dao::Error::Kind::Foreign:
@@ -261,11 +272,22 @@ void SayOpenError(const dao::Error& e, const QString& path)
                  .arg(journal)});
         break;
     }
+    case dao::Error::Kind::NotDatabase:
+        if (IsDamage(e, opened)) {
+            Say({QStringLiteral("The file %1 is damaged: Tolmar Advanced cannot read all of it.").arg(path),
+                 QStringLiteral("It cannot be opened. Nothing in it has been changed."),
+                 QStringLiteral("If you keep a copy of it elsewhere (a backup), open that copy.")});
+            break;
+        }
+        SayNotTolmarFile();
+        break;
     default:
         SayNotTolmarFile();
         break;
     }
 }
+
+void SayOpenError(const dao::Error& e, const QString& path) { SayOpenError(e, path, path); }
 
 // Why a file could not be written at path, from the error the system gave, in the user's words.
 QString WhyNotWritten(const QString& path, int error)
@@ -350,16 +372,6 @@ bool PutInPlace(const QString& part, const QString& to)
     return true;
 }
 
-// An empty or foreign file would otherwise be taken for a new, empty database and written to.
-bool LooksLikeDatabase(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;   // let the engine report why it cannot be read
-    static const QByteArray kHeader("SQLite format 3\0", 16);
-    return file.read(kHeader.size()) == kHeader;
-}
-
 // True when a file we are about to replace is held by another program or another copy of
 // this one: replacing it would pull the file from under that copy and lose its later edits.
 bool InUseElsewhere(const QString& path)
@@ -436,6 +448,15 @@ void TakeBack(HeldFile& held)
 
 } // namespace
 
+bool IsDamage(const dao::Error& e, const QString& path)
+{
+    if (e.kind() != dao::Error::Kind::NotDatabase)
+        return false;
+    QFile file(path);
+    static const QByteArray kHeader("SQLite format 3\0", 16);
+    return file.open(QIODevice::ReadOnly) && file.read(kHeader.size()) == kHeader;
+}
+
 bool PermittedToRead(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -486,11 +507,11 @@ bool Open(const QString& path, bool wholeCheckLater, const OpenedFor& shownAs)
 {
     if (gDb)
         CloseDatafile();
-    const auto sayOpenError = [&shownAs](const dao::Error& e) {
+    const auto sayOpenError = [&shownAs, &path](const dao::Error& e) {
         if (e.kind() == dao::Error::Kind::DiskFull && shownAs.sayDiskFull)
             shownAs.sayDiskFull();
         else
-            SayOpenError(e, shownAs.path);
+            SayOpenError(e, shownAs.path, path);
     };
 
     // Checked first so that nothing is created, locked or written for these.

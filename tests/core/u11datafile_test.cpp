@@ -552,11 +552,12 @@ TEST_F(OpenDatafileTest, BadFilesAreRefusedAndLeftUnchanged)
 
     const struct {
         QString path;
-        const char* message;
+        QString message;
     } cases[] = {
         {text, "The file does not appear to be a Tolmar Rude file."},
         {empty, "The file does not appear to be a Tolmar Rude file."},
-        {truncated, "The file does not appear to be a Tolmar Rude file."},
+        // A data file cut short is damaged, not another program's.
+        {truncated, QString("The file %1 is damaged: Tolmar Advanced cannot read all of it.").arg(truncated)},
         {foreign, "The file does not appear to be a Tolmar Rude file."},
         {locked, "The file is in use by another program or by another copy of Tolmar Advanced."},
         {file("folder.tlm"), "The file does not appear to be a Tolmar Rude file."},
@@ -574,6 +575,101 @@ TEST_F(OpenDatafileTest, BadFilesAreRefusedAndLeftUnchanged)
     }
     holder->Close();
     EXPECT_TRUE(core::OpenDatafile(locked));
+}
+
+// Damage inside a data file, as a disk or a copy cut short leaves it: the file is refused as the
+// damaged file it is, not as another program's, with what the user can do, and left as it was.
+namespace damage {
+
+quint32 At(const QByteArray& bytes, qsizetype at)
+{
+    return quint32(quint8(bytes[at])) << 24 | quint32(quint8(bytes[at + 1])) << 16 | quint32(quint8(bytes[at + 2])) << 8 |
+           quint32(quint8(bytes[at + 3]));
+}
+
+void Put(QByteArray& bytes, qsizetype at, quint32 value, int size = 4)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = char(value >> (8 * (size - 1 - i)));
+}
+
+qsizetype PageAt(const QByteArray& bytes, quint32 page) { return qsizetype(page - 1) * ((quint8(bytes[16]) << 8) | quint8(bytes[17])); }
+
+// The first page number of the table's tree, as the file's schema gives it.
+quint32 Root(const QString& path, const char* table)
+{
+    return SqlValue(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(table)).toUInt();
+}
+
+struct Case {
+    const char* name;
+    std::function<void(const QString& path, QByteArray& bytes)> damage;
+};
+
+const Case kCases[] = {
+    {"an index that disagrees with its rows",
+     [](const QString& path, QByteArray& bytes) {
+         Sql(path, "CREATE INDEX Skewed ON Items (Heading); PRAGMA writable_schema = 1; "
+                   "UPDATE sqlite_master SET sql = 'CREATE INDEX Skewed ON Items (Heading DESC)' WHERE name = 'Skewed';");
+         bytes = Bytes(path);
+     }},
+    {"a free-list loop",
+     [](const QString& path, QByteArray& bytes) {
+         Sql(path, "DELETE FROM Items WHERE ItemKey >= 2000 AND ItemKey < 2300;");
+         bytes = Bytes(path);
+         const quint32 trunk = At(bytes, 32);
+         ASSERT_GT(trunk, 1u);
+         Put(bytes, PageAt(bytes, trunk), trunk);
+     }},
+    {"a tree page that points to itself",
+     [](const QString& path, QByteArray& bytes) {
+         bytes = Bytes(path);
+         const quint32 root = Root(path, "Items");
+         ASSERT_EQ(quint8(bytes[PageAt(bytes, root)]), 0x05) << "a tree of more than one page";
+         Put(bytes, PageAt(bytes, root) + 8, root);
+     }},
+    {"a bad cell pointer",
+     [](const QString& path, QByteArray& bytes) {
+         bytes = Bytes(path);
+         const qsizetype root = PageAt(bytes, Root(path, "Items"));
+         ASSERT_EQ(quint8(bytes[root]), 0x05);
+         const quint32 firstCell = (quint8(bytes[root + 12]) << 8) | quint8(bytes[root + 13]);
+         const qsizetype leaf = PageAt(bytes, At(bytes, root + firstCell));
+         ASSERT_EQ(quint8(bytes[leaf]), 0x0d);
+         Put(bytes, leaf + 8, 0xfff0, 2);
+     }},
+};
+
+} // namespace damage
+
+TEST_F(OpenDatafileTest, ADamagedFileIsRefusedAsDamaged)
+{
+    for (const damage::Case& c : damage::kCases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dataFile("Damaged.tlm");
+        // Enough topics for trees of more than one page, and pages left free.
+        Sql(path, "WITH RECURSIVE n(k) AS (SELECT 2000 UNION ALL SELECT k + 1 FROM n WHERE k < 2400) "
+                  "INSERT INTO Items (ItemKey, ParentKey, ChildIndex, Heading, Body) "
+                  "SELECT k, 0, k, 'Topic ' || k, printf('%.300c', 'x') FROM n;");
+        QByteArray bytes;
+        c.damage(path, bytes);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        const QString told = QString("The file %1 is damaged: Tolmar Advanced cannot read all of it.\r\nIt cannot be opened. "
+                                     "Nothing in it has been changed.\r\nIf you keep a copy of it elsewhere (a backup), open "
+                                     "that copy.")
+                                 .arg(path);
+        EXPECT_EQ(refusedUntouched(path).toStdString(), told.toStdString());
+        // By File, Open as well.
+        prompter.clear();
+        prompter.file(path);
+        EXPECT_EQ(core::QueryOpenDatafile(), core::OpenResult::Failed);
+        EXPECT_EQ(prompter.messages().value(0).text.toStdString(), told.toStdString());
+        EXPECT_EQ(Bytes(path), bytes);
+    }
 }
 
 TEST_F(OpenDatafileTest, AMissingFileIsNeverCreated)
