@@ -29,6 +29,9 @@ bool gOpen = false;
 bool gCreating = false;
 bool gWholeCheckPending = false;
 Upgrader* gUpgrader = nullptr;
+// What the open of the file now open made of it before it was open ("a Tolmar Rude 06 file", "an
+// Advanced edition file"): written and kept, whatever becomes of the open after that.
+QStringList gConverted;
 
 const QString kStoredAsYouWork =
     QStringLiteral("It cannot be opened, because every change is stored in the file as you work.");
@@ -49,6 +52,7 @@ void Release()
 {
     gOpen = false;
     gWholeCheckPending = false;
+    gConverted.clear();
     try {
         if (gProps)
             gProps->Close();
@@ -562,10 +566,14 @@ bool Open(const QString& path, bool wholeCheckLater, const OpenedFor& shownAs)
 
         // Relabelling, conversions and the edition change land together or not at all.
         bool accepted = false;
+        QString programId;
         {
             dao::Transaction transaction(*gDb);
-            accepted = CheckFormat(format) && CheckComplete(path) &&
-                       CheckAdvancedMode(Property_Get(QStringLiteral("ProgramID")));
+            accepted = CheckFormat(format) && CheckComplete(path);
+            if (accepted) {
+                programId = Property_Get(QStringLiteral("ProgramID"));
+                accepted = CheckAdvancedMode(programId);
+            }
             if (accepted)
                 transaction.commit();
         }
@@ -573,6 +581,10 @@ bool Open(const QString& path, bool wholeCheckLater, const OpenedFor& shownAs)
             Release();
             return false;
         }
+        if (format != kCurrentFormat)
+            gConverted << QStringLiteral("a Tolmar Rude 06 file");
+        if (programId != kProgramEdition && !gCreating)
+            gConverted << QStringLiteral("an Advanced edition file");
     } catch (const dao::Error& e) {
         Release();
         TraceError(QStringLiteral("OpenDatafile %1: %2").arg(path, e.message()));
@@ -619,12 +631,22 @@ bool RecordFileName(const QString& path)
         Property_Set(QStringLiteral("FullFileName"), Absolute(path));
         return true;
     } catch (const dao::Error& e) {
+        const QStringList converted = gConverted;
         Release();
         TraceError(QStringLiteral("OpenDatafile %1: %2").arg(path, e.message()));
-        if (e.kind() == dao::Error::Kind::DiskFull)
+        // The open's conversion went into the file before this write was refused, and is kept.
+        const QString kept = QStringLiteral("It has been converted to %1 as it was opened, and stays so; nothing else in it "
+                                            "has been changed.")
+                                 .arg(converted.join(QStringLiteral(" and to ")));
+        if (e.kind() == dao::Error::Kind::DiskFull && converted.isEmpty())
             SayOpenError(e, path);
-        else
+        else if (e.kind() == dao::Error::Kind::DiskFull)
+            Say({QStringLiteral("The file %1 cannot be opened: the disk it is on is full.").arg(path),
+                 kept + QStringLiteral(" Free some space on that disk, and open it again.")});
+        else if (converted.isEmpty())
             Say({QStringLiteral("The file %1 cannot be opened: writing to it failed.").arg(path), e.message()});
+        else
+            Say({QStringLiteral("The file %1 cannot be opened: writing to it failed.").arg(path), e.message(), kept});
         return false;
     }
 }

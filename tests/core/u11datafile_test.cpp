@@ -387,6 +387,52 @@ TEST_F(OpenDatafileTest, AFullDiskAtOpenLeavesTheFileClosedUnlockedAndAsItWas)
     EXPECT_GT(disk.refusedWrites(), 0);
 }
 
+// An open that converts the file, and then finds no room for the file's name (the disk fills in
+// between), says what became of the file: converted, and kept so, rather than that nothing in it
+// has been changed. It is closed and unlocked, and opens converted once there is room.
+TEST_F(OpenDatafileTest, AFullDiskAfterAConversionSaysTheFileIsConverted)
+{
+    const QString folder = file("full disk");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    testsupport::FullDisk disk(folder);
+    const struct {
+        const char* name;
+        const char* format;
+        const char* edition;
+        const char* converted;
+    } cases[] = {
+        {"conversion", "05.01.02", "Advanced", "a Tolmar Rude 06 file"},
+        {"edition", "06.01.01", "Standard", "an Advanced edition file"},
+        {"both", "04.01.01", "Standard", "a Tolmar Rude 06 file and to an Advanced edition file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dataFile("full disk/Fire1.tlm", QString(c.format), QString(c.edition));
+        prompter.clear();
+        prompter.file(path);
+        prompter.answer(ui::Answer::Yes);
+        disk.fillAfterNextSave();
+        EXPECT_EQ(core::QueryOpenDatafile(), core::OpenResult::Failed);
+        disk.empty();
+        EXPECT_FALSE(core::gFileOpen());
+        EXPECT_EQ(core::gDatabase(), nullptr);
+        ASSERT_FALSE(prompter.messages().isEmpty());
+        EXPECT_EQ(prompter.messages().last().text.toStdString(),
+                  QString("The file %1 cannot be opened: the disk it is on is full.\r\nIt has been converted to %2 as it "
+                          "was opened, and stays so; nothing else in it has been changed. Free some space on that disk, "
+                          "and open it again.")
+                      .arg(path, c.converted)
+                      .toStdString());
+        EXPECT_EQ(SqlValue(path, "SELECT Value FROM Properties WHERE Property = 'DataFormatID'"), "06.01.01");
+        EXPECT_EQ(SqlValue(path, "SELECT Value FROM Properties WHERE Property = 'ProgramID'"), "Advanced");
+        prompter.clear();
+        EXPECT_TRUE(core::OpenDatafile(path)) << "unlocked, and opens as converted";
+        EXPECT_TRUE(prompter.messages().isEmpty());
+        core::CloseDatafile();
+    }
+    EXPECT_GT(disk.refusedWrites(), 0);
+}
+
 TEST_F(OpenDatafileTest, RefusalMessagesHaveTheirTitlesAndIcons)
 {
     EXPECT_FALSE(core::OpenDatafile(dataFile("old.tlm", QString("3.00.00"))));
