@@ -8,6 +8,7 @@
 
 #include "model/c34nvctable.h"
 #include "model/c51alternative.h"
+#include "model/c53outcome.h"
 #include "platform/grid/grid.h"
 #include "platform/richtext/richtexteditor.h"
 #include "shell/frm01start.h"
@@ -15,6 +16,7 @@
 #include "support/keeppicture.h"
 #include "support/mainwindow_fixture.h"
 #include "support/rerun.h"
+#include "worksheets/analysis/frm563dailycost.h"
 #include "worksheets/common/topiceditor.h"
 #include "worksheets/objectives_alternatives/frm42alternatives.h"
 #include "worksheets/setup_situation/frm15srmaster.h"
@@ -807,4 +809,48 @@ TEST_F(ShellTest, ANewFileOnAFullDiskKeepsTheAnalysisOnScreenAndSaysWhy)
     window.reset();
     core::CloseDatafile();
     EXPECT_EQ(StoredProperty(path, "OverheadTeam"), "Type 2");
+}
+
+// Another outcome chosen in a cost dialog while the disk is full: the dialog stays on the outcome
+// shown, its row current, and says what to do.
+TEST_F(FullDiskWindowTest, AnOutcomeChosenInADialogOnAFullDiskLeavesTheOneShown)
+{
+    window->mnuSection_Click(5);
+    window->mnuTab_Click(6);
+    auto* opener = shell::CurrentWorksheetForm()->findChild<QPushButton*>("cmdDaily");
+    ASSERT_NE(opener, nullptr);
+    prompter.clear();
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<worksheets::frm563DailyCost*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        QApplication::setActiveWindow(dialog);
+        model::c53Outcome* shown = dialog->currentOutcome();
+        dialog->txtContain->setFocus();
+        dialog->txtContain->selectAll();
+        QTest::keyClicks(dialog->txtContain, "4321");
+        disk->fill();
+        grid::Grid* g = dialog->grdOutcomes;
+        const QRect cell = g->visualRect(g->gridModel()->index(g->row() + 1, 0));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(dialog->currentOutcome(), shown);
+        EXPECT_EQ(g->rowObject<model::c53Outcome>(g->row()), shown);
+        QStringList selected;
+        for (const QModelIndex& index : g->selectionModel()->selectedIndexes())
+            selected << QString::number(index.row());
+        EXPECT_TRUE(selected.isEmpty() || selected == QStringList(QString::number(g->row()))) << selected.join(',').toStdString();
+        EXPECT_EQ(dialog->txtContain->text().remove(','), "4321");
+        EXPECT_EQ(prompter.messages().size(), 1);
+        const QString told = prompter.messages().value(0).text;
+        EXPECT_TRUE(told.startsWith("The changes in this window could not be saved:\r\n")) << told.toStdString();
+        EXPECT_TRUE(told.endsWith("\r\n\r\nThey are kept in this window. Free some space on the disk and try again."))
+            << told.toStdString();
+        disk->empty();
+        prompter.clear();
+        QTest::mouseClick(dialog->cmdClose(), Qt::LeftButton);
+        EXPECT_TRUE(prompter.messages().isEmpty());
+    });
+    QTest::mouseClick(opener, Qt::LeftButton);
+    ASSERT_TRUE(ran);
 }
