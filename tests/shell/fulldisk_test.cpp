@@ -17,6 +17,7 @@
 #include "support/mainwindow_fixture.h"
 #include "support/rerun.h"
 #include "worksheets/analysis/frm563dailycost.h"
+#include "worksheets/common/modaldialog.h"
 #include "worksheets/common/topiceditor.h"
 #include "worksheets/objectives_alternatives/frm42alternatives.h"
 #include "worksheets/setup_situation/frm15srmaster.h"
@@ -546,6 +547,15 @@ struct EditWindow {
 };
 void PrintTo(const EditWindow& window, std::ostream* os) { *os << window.name; }
 
+// A dialog a failing test leaves up is taken down unsaved, so that the test ends.
+void CloseIfStillUp(QDialog& dialog)
+{
+    if (auto* modal = qobject_cast<worksheets::ModalDialog*>(&dialog); modal && modal->isVisible()) {
+        ADD_FAILURE() << "the dialog is still up";
+        modal->DropUnsaved();
+    }
+}
+
 // Into the first cell of the column that takes typing.
 void TypeIntoCell(QDialog& dialog, const char* gridName, int col, const QString& text)
 {
@@ -658,6 +668,7 @@ TEST_P(EditWindowOnAFullDiskTest, EveryCloseKeepsTheEditAndSaysWhatToDo)
         window->close();
         EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
         EXPECT_FALSE(dialog->isVisible());
+        CloseIfStillUp(*dialog);
     });
     QTest::mouseClick(opener, Qt::LeftButton);
     ASSERT_TRUE(ran);
@@ -690,6 +701,7 @@ TEST_P(EditWindowOnAFullDiskTest, AClosedAnywayLosesTheEditAndNothingStoresItLat
         QTest::keyClick(dialog, Qt::Key_Escape);
         EXPECT_EQ(prompter.messages().size(), 1);
         EXPECT_FALSE(dialog->isVisible());
+        CloseIfStillUp(*dialog);
     });
     QTest::mouseClick(opener, Qt::LeftButton);
     ASSERT_TRUE(ran);
@@ -703,6 +715,7 @@ TEST_P(EditWindowOnAFullDiskTest, AClosedAnywayLosesTheEditAndNothingStoresItLat
         ran = true;
         EXPECT_FALSE(GetParam().shows(*dialog));
         QTest::mouseClick(dialog->findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
+        CloseIfStillUp(*dialog);
     });
     QTest::mouseClick(opener, Qt::LeftButton);
     ASSERT_TRUE(ran);
@@ -850,6 +863,7 @@ TEST_F(FullDiskWindowTest, AnOutcomeChosenInADialogOnAFullDiskLeavesTheOneShown)
         prompter.clear();
         QTest::mouseClick(dialog->cmdClose(), Qt::LeftButton);
         EXPECT_TRUE(prompter.messages().isEmpty());
+        CloseIfStillUp(*dialog);
     });
     QTest::mouseClick(opener, Qt::LeftButton);
     ASSERT_TRUE(ran);
