@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace core {
@@ -224,16 +225,6 @@ bool CheckAdvancedMode(const QString& programId)
     return true;
 }
 
-// An empty or foreign file would otherwise be taken for a new, empty database and written to.
-bool LooksLikeDatabase(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;   // let the engine report why it cannot be read
-    static const QByteArray kHeader("SQLite format 3\0", 16);
-    return file.read(kHeader.size()) == kHeader;
-}
-
 // path: the file the user knows, opened: the one the engine read (a Jet file's converted copy).
 void SayOpenError(const dao::Error& e, const QString& path, const QString& opened)
 {
@@ -361,6 +352,22 @@ QString CopyBeside(const QString& from, const QString& to, QString* why)
     return part;
 }
 
+// Whether the file starts as every database does; nothing when it cannot be read.
+std::optional<bool> StartsAsADatabase(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    static const QByteArray kHeader("SQLite format 3\0", 16);
+    return file.read(kHeader.size()) == kHeader;
+}
+
+// An empty or foreign file would otherwise be taken for a new, empty database and written to.
+bool LooksLikeDatabase(const QString& path)
+{
+    return StartsAsADatabase(path).value_or(true);   // one that cannot be read: the engine says why
+}
+
 // Puts a whole copy in place of the target, for good: false, the copy gone, when it cannot be.
 bool PutInPlace(const QString& part, const QString& to)
 {
@@ -454,11 +461,7 @@ void TakeBack(HeldFile& held)
 
 bool IsDamage(const dao::Error& e, const QString& path)
 {
-    if (e.kind() != dao::Error::Kind::NotDatabase)
-        return false;
-    QFile file(path);
-    static const QByteArray kHeader("SQLite format 3\0", 16);
-    return file.open(QIODevice::ReadOnly) && file.read(kHeader.size()) == kHeader;
+    return e.kind() == dao::Error::Kind::NotDatabase && StartsAsADatabase(path).value_or(false);
 }
 
 bool PermittedToRead(const QString& path)

@@ -33,9 +33,10 @@ QString CurrentExceptionText();
 
 // Logs and shows the exception being handled, so call it only inside a catch block. The message
 // reads "An error occurred in <where>." ("An error occurred." for an empty where) over the
-// error's own text, unless the program words the error itself (SetErrorWording); the log line starts with logAs, or with where when logAs is empty. While one
-// of these messages is on screen a further error is logged only: an error that every repaint
-// or mouse move raises again must not stack up message boxes.
+// error's own text, unless the program words the error itself (SetErrorWording); the log line
+// starts with logAs, or with where when logAs is empty. While one of these messages is on screen
+// a further error is logged only: an error that every repaint or mouse move raises again must
+// not stack up message boxes.
 void ReportCurrentException(const QString& where, const QString& logAs = QString());
 
 namespace guard_detail {
