@@ -16,8 +16,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace core {
@@ -30,6 +30,9 @@ bool gOpen = false;
 bool gCreating = false;
 bool gWholeCheckPending = false;
 Upgrader* gUpgrader = nullptr;
+// What the open of the file now open made of it before it was open ("a Tolmar Rude 06 file", "an
+// Advanced edition file"): written and kept, whatever becomes of the open after that.
+QStringList gConverted;
 
 const QString kStoredAsYouWork =
     QStringLiteral("It cannot be opened, because every change is stored in the file as you work.");
@@ -50,6 +53,7 @@ void Release()
 {
     gOpen = false;
     gWholeCheckPending = false;
+    gConverted.clear();
     try {
         if (gProps)
             gProps->Close();
@@ -224,7 +228,8 @@ bool CheckAdvancedMode(const QString& programId)
     return true;
 }
 
-void SayOpenError(const dao::Error& e, const QString& path)
+// path: the file the user knows, opened: the one the engine read (a Jet file's converted copy).
+void SayOpenError(const dao::Error& e, const QString& path, const QString& opened)
 {
     switch (e.kind()) {
     case dao::Error::Kind::Foreign:
@@ -296,40 +301,120 @@ void SayOpenError(const dao::Error& e, const QString& path)
                      .arg(journal)});
         break;
     }
+    case dao::Error::Kind::NotDatabase:
+        if (IsDamage(e, opened)) {
+            Say({QStringLiteral("The file %1 is damaged: Tolmar Advanced cannot read all of it.").arg(path),
+                 QStringLiteral("It cannot be opened. Nothing in it has been changed."),
+                 QStringLiteral("If you keep a copy of it elsewhere (a backup), open that copy.")});
+            break;
+        }
+        SayNotTolmarFile();
+        break;
     default:
         SayNotTolmarFile();
         break;
     }
 }
 
-// Copies a whole file, replacing the target; the target appears only once complete.
-bool CopyDataFile(const QString& from, const QString& to)
+void SayOpenError(const dao::Error& e, const QString& path) { SayOpenError(e, path, path); }
+
+// Why a file could not be written at path, from the error the system gave, in the user's words.
+QString WhyNotWritten(const QString& path, int error)
 {
-    if (SameFile(from, to) || !QFileInfo(from).isFile())
-        return false;
-    const QString part = to + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(from, part))
-        return false;
-    // A template shipped read-only must still give a file the user can edit.
-    QFile::setPermissions(part, QFile::permissions(part) | QFile::ReadOwner | QFile::WriteOwner);
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(part.toStdU16String()), std::filesystem::path(to.toStdU16String()), ec);
-    if (ec) {
-        QFile::remove(part);
-        return false;
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("The file %1 cannot be written: the disk it is on is full. Free some space on that disk, or "
+                              "create the file elsewhere.")
+            .arg(path);
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("You do not have permission to write in the folder %1.").arg(folder);
+    case EROFS:
+        return QStringLiteral("The folder %1 is on a disk that cannot be written.").arg(folder);
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("The folder %1 does not exist.").arg(folder);
+    default:
+        return QStringLiteral("The file %1 cannot be written: %2.").arg(path, QString::fromLocal8Bit(std::strerror(error)));
     }
-    return true;
+}
+
+// Copies a whole file to a name of its own beside the target, on the disk before it returns:
+// the name of that copy, or "" with why not in *why, nothing left behind.
+QString CopyBeside(const QString& from, const QString& to, QString* why)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("The file %1 cannot be read.").arg(QDir::toNativeSeparators(from));
+        return {};
+    }
+    const QString part = to + QStringLiteral(".part");
+    const QByteArray partName = QFile::encodeName(part);
+    // A template shipped read-only must still give a file the user can edit.
+    const int fd = ::open(partName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *why = WhyNotWritten(to, errno);
+        return {};
+    }
+    int error = 0;
+    while (error == 0) {
+        const QByteArray chunk = source.read(1 << 16);
+        if (chunk.isEmpty()) {
+            if (source.error() != QFileDevice::NoError)
+                error = EIO;
+            break;
+        }
+        for (qsizetype done = 0; done < chunk.size() && error == 0;) {
+            const ssize_t written = ::write(fd, chunk.constData() + done, size_t(chunk.size() - done));
+            if (written >= 0)
+                done += written;
+            else if (errno != EINTR)
+                error = errno;
+        }
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(partName.constData());
+        *why = WhyNotWritten(to, error);
+        return {};
+    }
+    return part;
+}
+
+// Whether the file starts as every database does; nothing when it cannot be read.
+std::optional<bool> StartsAsADatabase(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    static const QByteArray kHeader("SQLite format 3\0", 16);
+    return file.read(kHeader.size()) == kHeader;
 }
 
 // An empty or foreign file would otherwise be taken for a new, empty database and written to.
 bool LooksLikeDatabase(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;   // let the engine report why it cannot be read
-    static const QByteArray kHeader("SQLite format 3\0", 16);
-    return file.read(kHeader.size()) == kHeader;
+    return StartsAsADatabase(path).value_or(true);   // one that cannot be read: the engine says why
+}
+
+// Puts a whole copy in place of the target, for good: false, the copy gone, when it cannot be.
+bool PutInPlace(const QString& part, const QString& to)
+{
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0) {
+        QFile::remove(part);
+        return false;
+    }
+    const int folder = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 // True when a file we are about to replace is held by another program or another copy of
@@ -428,6 +513,11 @@ void TakeBack(HeldFile& held)
 
 } // namespace
 
+bool IsDamage(const dao::Error& e, const QString& path)
+{
+    return e.kind() == dao::Error::Kind::NotDatabase && StartsAsADatabase(path).value_or(false);
+}
+
 bool PermittedToRead(const QString& path)
 {
     // A named pipe is not waited on for a writer.
@@ -499,11 +589,11 @@ bool Open(const QString& path, bool wholeCheckLater, const OpenedFor& shownAs)
 {
     if (gDb)
         CloseDatafile();
-    const auto sayOpenError = [&shownAs](const dao::Error& e) {
+    const auto sayOpenError = [&shownAs, &path](const dao::Error& e) {
         if (e.kind() == dao::Error::Kind::DiskFull && shownAs.sayDiskFull)
             shownAs.sayDiskFull();
         else
-            SayOpenError(e, shownAs.path);
+            SayOpenError(e, shownAs.path, path);
     };
 
     // Checked first so that nothing is created, locked or written for these: on the file the
@@ -566,10 +656,14 @@ bool Open(const QString& path, bool wholeCheckLater, const OpenedFor& shownAs)
 
         // Relabelling, conversions and the edition change land together or not at all.
         bool accepted = false;
+        QString programId;
         {
             dao::Transaction transaction(*gDb);
-            accepted = CheckFormat(format) && CheckComplete(path) &&
-                       CheckAdvancedMode(Property_Get(QStringLiteral("ProgramID")));
+            accepted = CheckFormat(format) && CheckComplete(path);
+            if (accepted) {
+                programId = Property_Get(QStringLiteral("ProgramID"));
+                accepted = CheckAdvancedMode(programId);
+            }
             if (accepted)
                 transaction.commit();
         }
@@ -577,6 +671,10 @@ bool Open(const QString& path, bool wholeCheckLater, const OpenedFor& shownAs)
             Release();
             return false;
         }
+        if (format != kCurrentFormat)
+            gConverted << QStringLiteral("a Tolmar Rude 06 file");
+        if (programId != kProgramEdition && !gCreating)
+            gConverted << QStringLiteral("an Advanced edition file");
     } catch (const dao::Error& e) {
         Release();
         TraceError(QStringLiteral("OpenDatafile %1: %2").arg(path, e.message()));
@@ -623,12 +721,22 @@ bool RecordFileName(const QString& path)
         Property_Set(QStringLiteral("FullFileName"), Absolute(path));
         return true;
     } catch (const dao::Error& e) {
+        const QStringList converted = gConverted;
         Release();
         TraceError(QStringLiteral("OpenDatafile %1: %2").arg(path, e.message()));
-        if (e.kind() == dao::Error::Kind::DiskFull)
+        // The open's conversion went into the file before this write was refused, and is kept.
+        const QString kept = QStringLiteral("It has been converted to %1 as it was opened, and stays so; nothing else in it "
+                                            "has been changed.")
+                                 .arg(converted.join(QStringLiteral(" and to ")));
+        if (e.kind() == dao::Error::Kind::DiskFull && converted.isEmpty())
             SayOpenError(e, path);
-        else
+        else if (e.kind() == dao::Error::Kind::DiskFull)
+            Say({QStringLiteral("The file %1 cannot be opened: the disk it is on is full.").arg(path),
+                 kept + QStringLiteral(" Free some space on that disk, and open it again.")});
+        else if (converted.isEmpty())
             Say({QStringLiteral("The file %1 cannot be opened: writing to it failed.").arg(path), e.message()});
+        else
+            Say({QStringLiteral("The file %1 cannot be opened: writing to it failed.").arg(path), e.message(), kept});
         return false;
     }
 }
@@ -684,32 +792,54 @@ OpenResult QueryNewDatafile()
     const QString name = AskNewFileName();
     if (name.isEmpty() || !NameFits(name, QStringLiteral("Unable to create new file.")))
         return OpenResult::Cancelled;
-    if (!(gDb && gDb->IsFileAt(name)) && InUseElsewhere(name)) {
+    const bool replacesOpenFile = gDb && gDb->IsFileAt(name);
+    if (!replacesOpenFile && InUseElsewhere(name)) {
         Say({QStringLiteral("Unable to create new file."), kInUse});
         return OpenResult::Cancelled;
     }
-    if (gDb)
-        CloseDatafile();
+    // The file open stays open until the new file is whole, as for Save As: a new file that cannot
+    // be made leaves the analysis on screen, and any earlier file of that name, as they were.
+    const OpenResult notMade = gDb ? OpenResult::Cancelled : OpenResult::Failed;
     const QString templatePath = JoinPath(AppPath(), QStringLiteral("TLM.new"));
     if (const QString found = dao::NotAFile(templatePath); !found.isEmpty()) {
         Say({QStringLiteral("Unable to create new file."),
              QStringLiteral("TLM.new, in the program's folder, is %1, not a file.").arg(found),
              QStringLiteral("Install Tolmar Advanced again.")});
-        return OpenResult::Failed;
+        return notMade;
     }
     if (!QFileInfo(templatePath).isFile()) {
         Say({QStringLiteral("Unable to create new file."), QStringLiteral("Source file TLM.new is missing.")});
-        return OpenResult::Failed;
+        return notMade;
     }
-    if (!CopyDataFile(templatePath, EngineFile(name))) {
+    // Onto a link, the file it names is made, as the engine opens it.
+    const QString target = EngineFile(name);
+    QString why;
+    const QString part = SameFile(templatePath, target) ? QString() : CopyBeside(templatePath, target, &why);
+    if (part.isEmpty()) {
+        Say(why.isEmpty() ? QStringList{QStringLiteral("Unable to create new file.")}
+                          : QStringList{QStringLiteral("Unable to create new file."), why});
+        return notMade;
+    }
+    HeldFile held = SetAside();
+    // The open file's own name is the user's choice to replace it: it goes as the new file comes.
+    if (replacesOpenFile)
+        held = HeldFile{};
+    if (!PutInPlace(part, target)) {
         Say({QStringLiteral("Unable to create new file.")});
-        return OpenResult::Failed;
+        if (replacesOpenFile)
+            return OpenResult::Failed;
+        TakeBack(held);
+        return notMade;
     }
     gCreating = true;
     const bool opened = OpenDatafile(name);
     gCreating = false;
-    if (!opened || !RecordFileName(name))
-        return OpenResult::Failed;
+    if (!opened || !RecordFileName(name)) {
+        if (replacesOpenFile || !held.db)
+            return OpenResult::Failed;
+        TakeBack(held);
+        return OpenResult::Cancelled;
+    }
     Property_Set(QStringLiteral("ProgramID"), kProgramEdition);
     return OpenResult::Open;
 }

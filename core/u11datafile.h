@@ -82,6 +82,9 @@ bool IsOpenFileAsLeft(const QString& path);
 // more is written into it, and that File, Save As keeps the analysis on screen.
 void SayIfChangedElsewhere();
 
+// Whether an open's error is the data engine's finding that the database at path is damaged: a
+// file with a database's header that it cannot read whole (cut short, or its pages out of step).
+bool IsDamage(const dao::Error& e, const QString& path);
 // Whether the file may be opened for reading: false only when permission is refused.
 bool PermittedToRead(const QString& path);
 // The messages for a file that cannot be opened because its disk is full, because the user may

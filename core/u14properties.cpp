@@ -27,10 +27,22 @@ QString Property_GetOrAdd(const QString& key, const QString& defaultValue)
     rs->Seek(key);
     if (!rs->NoMatch())
         return GetFieldText(*rs, kValue);
-    rs->AddNew();
-    rs->SetField(QStringLiteral("Property"), key);
-    rs->SetField(kValue, defaultValue);
-    rs->Update();
+    // The setting is its default whether or not the file takes its row now: a page that reads it
+    // still comes up on a file that takes no writes (its disk full, or written over elsewhere),
+    // and a later read adds the row. Inside a save, the failure is the save's.
+    const dao::Database* db = gDatabase();
+    const bool inSave = db && db->TransactionDepth() > 0;
+    try {
+        rs->AddNew();
+        rs->SetField(QStringLiteral("Property"), key);
+        rs->SetField(kValue, defaultValue);
+        rs->Update();
+    } catch (const dao::Error& e) {
+        if (inSave || (e.kind() != dao::Error::Kind::DiskFull && e.kind() != dao::Error::Kind::ChangedElsewhere))
+            throw;
+        rs->CancelUpdate();
+        TraceError(QStringLiteral("The setting %1 is not stored yet: %2").arg(key, e.message()));
+    }
     return defaultValue;
 }
 

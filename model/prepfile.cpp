@@ -124,11 +124,18 @@ std::unique_ptr<PrepFile> PrepFile::Open(const QString& path)
     } catch (const dao::Error& e) {
         core::Trace(QStringLiteral("  ") + e.message());
         prep->Close();
-        // What a file made by another program holds is named, so that its maker can be told.
-        QStringList lines = {QStringLiteral("The file does not appear to be a Tolmar Prep file.")};
-        if (e.kind() == dao::Error::Kind::Foreign)
-            lines << e.message();
-        lines << QStringLiteral("It cannot be opened.");
+        // What a file made by another program holds is named, so that its maker can be told; a
+        // Prep file damaged on its way is told as damaged.
+        QStringList lines;
+        if (core::IsDamage(e, file)) {
+            lines << QStringLiteral("The Prep file %1 is damaged: Tolmar Advanced cannot read all of it.").arg(prep->FileName())
+                  << QStringLiteral("It cannot be opened.") << QStringLiteral("Copy it again from where it came.");
+        } else {
+            lines << QStringLiteral("The file does not appear to be a Tolmar Prep file.");
+            if (e.kind() == dao::Error::Kind::Foreign)
+                lines << e.message();
+            lines << QStringLiteral("It cannot be opened.");
+        }
         ui::MsgBox(ui::Lines(lines));
         core::TraceFinished(QStringLiteral("Unsuccesful OpenFCDFile ") + path);
         return nullptr;

@@ -152,6 +152,25 @@ void Refuse(const PrepFile& prep, const QString& fault)
                ui::Buttons::OK, ui::Icon::Warning);
 }
 
+// The data file took none of the import, for a cause of its own that the Prep file has no part in.
+void SayDataFileRefused(const PrepFile& prep, const std::exception& e)
+{
+    const auto* error = dynamic_cast<const dao::Error*>(&e);
+    const dao::Error::Kind kind = error ? error->kind() : dao::Error::Kind::Generic;
+    if (kind == dao::Error::Kind::DiskFull) {
+        ui::MsgBox(ui::Lines({QStringLiteral("The Prep file %1 cannot be imported: the disk that holds the data file %2 is full.")
+                                  .arg(prep.FileName(), core::GetDatafileTitle()),
+                              QStringLiteral("Nothing has been imported. Free some space on that disk, and import it again.")}),
+                   ui::Buttons::OK, ui::Icon::Warning);
+    } else if (kind == dao::Error::Kind::ChangedElsewhere) {
+        // Its text says what became of the data file and what to do.
+        Refuse(prep, error->message());
+    } else {
+        Refuse(prep, QStringLiteral("The data file %1 refused a change: %2")
+                         .arg(core::GetDatafileTitle(), QString::fromStdString(e.what())));
+    }
+}
+
 } // namespace
 
 bool ImportFromPrep(const PrepFile& prep, const QList<int>& areaKeys, const QList<qint64>& fmuCodes)
@@ -202,8 +221,7 @@ bool ImportFromPrep(const PrepFile& prep, const QList<int>& areaKeys, const QLis
         model::ClearFMUs();
         model::ClearSRTypes();
         core::TraceError(QStringLiteral("Import from ") + prep.FileName() + QStringLiteral(": ") + QString::fromStdString(e.what()));
-        Refuse(prep, QStringLiteral("The data file %1 refused a change: %2")
-                         .arg(core::GetDatafileTitle(), QString::fromStdString(e.what())));
+        SayDataFileRefused(prep, e);
         return false;
     }
     model::ClearFMUs();

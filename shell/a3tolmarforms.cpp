@@ -3,7 +3,6 @@
 #include "core/savescope.h"
 #include "core/u11datafile.h"
 #include "core/u91trace.h"
-#include "platform/dao/dao.h"
 #include "platform/grid/grid.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/prompter.h"
@@ -274,44 +273,6 @@ void UpdateCurrentWorksheet()
     });
 }
 
-namespace {
-
-// The data engine's error, only as the exception a save threw: nothing here reads the file.
-using SaveError = dao::Error;
-
-// What a user can do about edits the last save could not store, by why it failed: only a full
-// disk is helped by freeing space on it, and a change the file refuses is refused in a copy too.
-QString WhatToDoAboutUnsavedEdits(const QString& again)
-{
-    SaveError::Kind kind = SaveError::Kind::Generic;
-    try {
-        throw;
-    } catch (const SaveError& e) {
-        kind = e.kind();
-    } catch (...) {
-    }
-    switch (kind) {
-    case SaveError::Kind::DiskFull:
-        return QStringLiteral("Free some space on the disk and %1, or keep them in another file with File, Save As.").arg(again);
-    case SaveError::Kind::Constraint:
-        return QStringLiteral("The file refuses them as they are: change them on the worksheet and %1.").arg(again);
-    case SaveError::Kind::ChangedElsewhere:
-        return {};   // the error says it: another file, with File, Save As, and no trying again
-    default:
-        return QStringLiteral("Keep them in another file with File, Save As, and %1.").arg(again);
-    }
-}
-
-} // namespace
-
-QStringList UnsavedEditsLines(const QString& again)
-{
-    QStringList lines{QStringLiteral("The changes on this worksheet could not be saved:"), ui::CurrentExceptionText()};
-    if (const QString whatToDo = WhatToDoAboutUnsavedEdits(again); !whatToDo.isEmpty())
-        lines << QString() << whatToDo;
-    return lines;
-}
-
 bool SaveBeforeLeaving()
 {
     try {
@@ -321,7 +282,8 @@ bool SaveBeforeLeaving()
         // The form and the model's objects keep what the save could not store; unloading them
         // would drop it.
         core::TraceError(QStringLiteral("Error in saving the worksheet ") + ui::CurrentExceptionText());
-        ui::MsgBox(ui::Lines(UnsavedEditsLines(QStringLiteral("try again"))), ui::Buttons::OK, ui::Icon::Warning);
+        ui::MsgBox(ui::Lines(core::UnsavedChangesLines(core::KeptIn::Worksheet, QStringLiteral("try again"))), ui::Buttons::OK,
+                   ui::Icon::Warning);
         return false;
     }
 }

@@ -48,10 +48,6 @@ void UpdateCurrentWorksheet();
 // fails the worksheet stays as it is, with its edits as typed for the next try, the user is told
 // what failed and what to do, and the way out is not taken: false.
 bool SaveBeforeLeaving();
-// Call only while handling the error of a failed save of the worksheet on screen: the lines that
-// tell the user why its edits were not stored and what they can do, ending in taking the step
-// again ("close again").
-QStringList UnsavedEditsLines(const QString& again);
 void UnloadCurrentWorksheet();
 void ResizeCurrentWorksheet();
 

@@ -1,5 +1,6 @@
 #include "shell/frm0_tolmar.h"
 
+#include "core/savescope.h"
 #include "core/u11datafile.h"
 #include "core/u13folders.h"
 #include "core/u21display.h"
@@ -16,6 +17,7 @@
 #include "shell/a3tolmarforms.h"
 #include "shell/frm01start.h"
 #include "shell/frm02tabs.h"
+#include "worksheets/common/modaldialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -58,9 +60,18 @@ bool CloseWithoutSaving()
 {
     const QString why = ui::CurrentExceptionText();
     core::TraceError(QStringLiteral("Error in shutdown ") + why);
-    return ui::MsgBox(ui::Lines(UnsavedEditsLines(QStringLiteral("close again"))
-                                << QStringLiteral("Close anyway and lose these changes?")),
-                      ui::Buttons::YesNo, ui::Icon::Warning, ui::Answer::No) == ui::Answer::Yes;
+    return ui::MsgBox(core::CloseWithUnsavedChangesQuestion(core::KeptIn::Worksheet), ui::Buttons::YesNo,
+                      ui::Icon::Warning, ui::Answer::No) == ui::Answer::Yes;
+}
+
+// A save that failed in what the user started (another topic chosen, a row added, a value taken
+// in a dialog) is told as every failed save is: what is kept where, and what to do.
+QStringList WordFailedSave()
+{
+    if (!core::IsFailedSaveTheUserCanMend())
+        return {};
+    const bool inWindow = qobject_cast<worksheets::ModalDialog*>(QApplication::activeModalWidget()) != nullptr;
+    return core::UnsavedChangesLines(inWindow ? core::KeptIn::Window : core::KeptIn::Worksheet, QStringLiteral("try again"));
 }
 
 frm0_Tolmar* gInstance = nullptr;
@@ -74,6 +85,7 @@ frm0_Tolmar::frm0_Tolmar()
     gInstance = this;
     worksheets::SetMainWindowHooks(this);
     ui::SetErrorLog(core::TraceError);
+    ui::SetErrorWording(WordFailedSave);
     setWindowTitle(kTitle);
     mClient = new ClientArea(this);
     mClient->setObjectName(QStringLiteral("clientArea"));
@@ -97,6 +109,7 @@ frm0_Tolmar::~frm0_Tolmar()
     if (gInstance == this) {
         gInstance = nullptr;
         ui::SetErrorLog({});
+        ui::SetErrorWording({});
     }
 }
 
@@ -457,6 +470,16 @@ bool frm0_Tolmar::MDIForm_Unload()
 {
     if (mShutDown)
         return true;
+    // A dialog over the worksheet holds edits not stored yet, and the worksheet's handler that
+    // opened it waits on it: the dialog is closed first, as its Close button closes it (storing
+    // them, or losing them where the user chooses), and the program once that handler is done.
+    // Nothing closes under any other window that waits.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        auto* dialog = qobject_cast<worksheets::ModalDialog*>(modal);
+        if (dialog && dialog->close())
+            connect(dialog, &QObject::destroyed, this, ui::Guarded([this] { close(); }), Qt::QueuedConnection);
+        return false;
+    }
     RunGuarded(QStringLiteral("shutdown"), [] {
         if (gUnloadPreview)
             gUnloadPreview();

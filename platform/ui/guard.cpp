@@ -8,6 +8,7 @@ namespace ui {
 
 namespace {
 std::function<void(const QString&)> gLog;
+std::function<QStringList()> gWording;
 bool gShowing = false;
 thread_local guard_detail::Carrier* gCarrier = nullptr;
 
@@ -60,6 +61,23 @@ void LogOnly(const std::exception_ptr& error) noexcept
 } // namespace
 
 void SetErrorLog(std::function<void(const QString&)> log) { gLog = std::move(log); }
+void SetErrorWording(std::function<QStringList()> wording) { gWording = std::move(wording); }
+
+namespace {
+
+// The program's words for the error being handled; none when it has none, or when wording it fails.
+QStringList WordedByTheProgram()
+{
+    if (!gWording)
+        return {};
+    try {
+        return gWording();
+    } catch (...) {
+        return {};
+    }
+}
+
+} // namespace
 
 void ReportCurrentException(const QString& where, const QString& logAs)
 {
@@ -75,11 +93,14 @@ void ReportCurrentException(const QString& where, const QString& logAs)
         refused = true;
     } catch (...) {
     }
+    const QStringList worded = refused ? QStringList() : WordedByTheProgram();
     const QString first = where.isEmpty() ? QStringLiteral("An error occurred.")
                                           : QStringLiteral("An error occurred in ") + where + QStringLiteral(".");
     try {
         if (refused)
             MsgBox(error, Buttons::OK, Icon::Warning);
+        else if (!worded.isEmpty())
+            MsgBox(Lines(worded), Buttons::OK, Icon::Warning);
         else
             MsgBox(Lines({first, error}), Buttons::OK, Icon::Critical);
     } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <concepts>
 #include <exception>
@@ -29,15 +30,22 @@ public:
 // Where errors are logged (the program installs the error log); without one they are only shown.
 void SetErrorLog(std::function<void(const QString& line)> log);
 
+// The program's own words for an error it knows (a save the file could not take says what is
+// kept and what to do), asked inside the catch block of the error being reported: the lines of
+// the message, shown with a warning in place of the words below, or none for an error it has no
+// words for. Without it every error is told as below.
+void SetErrorWording(std::function<QStringList()> wording);
+
 // The text of the exception being handled ("unknown error" for one that carries none); call it
 // only inside a catch block.
 QString CurrentExceptionText();
 
 // Logs and shows the exception being handled, so call it only inside a catch block. The message
 // reads "An error occurred in <where>." ("An error occurred." for an empty where) over the
-// error's own text (a Refusal's text alone); the log line starts with logAs, or with where when logAs is empty. While one
-// of these messages is on screen a further error is logged only: an error that every repaint
-// or mouse move raises again must not stack up message boxes.
+// error's own text (a Refusal's text alone), unless the program words the error itself
+// (SetErrorWording); the log line starts with logAs, or with where when logAs is empty. While one
+// of these messages is on screen a further error is logged only: an error that every repaint or
+// mouse move raises again must not stack up message boxes.
 void ReportCurrentException(const QString& where, const QString& logAs = QString());
 
 namespace guard_detail {

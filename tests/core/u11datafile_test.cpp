@@ -398,6 +398,52 @@ TEST_F(OpenDatafileTest, AFullDiskAtOpenLeavesTheFileClosedUnlockedAndAsItWas)
     EXPECT_GT(disk.refusedWrites(), 0);
 }
 
+// An open that converts the file, and then finds no room for the file's name (the disk fills in
+// between), says what became of the file: converted, and kept so, rather than that nothing in it
+// has been changed. It is closed and unlocked, and opens converted once there is room.
+TEST_F(OpenDatafileTest, AFullDiskAfterAConversionSaysTheFileIsConverted)
+{
+    const QString folder = file("full disk");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    testsupport::FullDisk disk(folder);
+    const struct {
+        const char* name;
+        const char* format;
+        const char* edition;
+        const char* converted;
+    } cases[] = {
+        {"conversion", "05.01.02", "Advanced", "a Tolmar Rude 06 file"},
+        {"edition", "06.01.01", "Standard", "an Advanced edition file"},
+        {"both", "04.01.01", "Standard", "a Tolmar Rude 06 file and to an Advanced edition file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dataFile("full disk/Fire1.tlm", QString(c.format), QString(c.edition));
+        prompter.clear();
+        prompter.file(path);
+        prompter.answer(ui::Answer::Yes);
+        disk.fillAfterNextSave();
+        EXPECT_EQ(core::QueryOpenDatafile(), core::OpenResult::Failed);
+        disk.empty();
+        EXPECT_FALSE(core::gFileOpen());
+        EXPECT_EQ(core::gDatabase(), nullptr);
+        ASSERT_FALSE(prompter.messages().isEmpty());
+        EXPECT_EQ(prompter.messages().last().text.toStdString(),
+                  QString("The file %1 cannot be opened: the disk it is on is full.\r\nIt has been converted to %2 as it "
+                          "was opened, and stays so; nothing else in it has been changed. Free some space on that disk, "
+                          "and open it again.")
+                      .arg(path, c.converted)
+                      .toStdString());
+        EXPECT_EQ(SqlValue(path, "SELECT Value FROM Properties WHERE Property = 'DataFormatID'"), "06.01.01");
+        EXPECT_EQ(SqlValue(path, "SELECT Value FROM Properties WHERE Property = 'ProgramID'"), "Advanced");
+        prompter.clear();
+        EXPECT_TRUE(core::OpenDatafile(path)) << "unlocked, and opens as converted";
+        EXPECT_TRUE(prompter.messages().isEmpty());
+        core::CloseDatafile();
+    }
+    EXPECT_GT(disk.refusedWrites(), 0);
+}
+
 TEST_F(OpenDatafileTest, RefusalMessagesHaveTheirTitlesAndIcons)
 {
     EXPECT_FALSE(core::OpenDatafile(dataFile("old.tlm", QString("3.00.00"))));
@@ -567,7 +613,8 @@ TEST_F(OpenDatafileTest, BadFilesAreRefusedAndLeftUnchanged)
     } cases[] = {
         {text, "The file does not appear to be a Tolmar Rude file."},
         {empty, "The file does not appear to be a Tolmar Rude file."},
-        {truncated, "The file does not appear to be a Tolmar Rude file."},
+        // A data file cut short is damaged, not another program's.
+        {truncated, QString("The file %1 is damaged: Tolmar Advanced cannot read all of it.").arg(truncated)},
         {foreign, "The file does not appear to be a Tolmar Rude file."},
         {locked, "The file is in use by another program or by another copy of Tolmar Advanced."},
         {file("folder.tlm"), file("folder.tlm") + " is a folder, not a file."},
@@ -585,6 +632,101 @@ TEST_F(OpenDatafileTest, BadFilesAreRefusedAndLeftUnchanged)
     }
     holder->Close();
     EXPECT_TRUE(core::OpenDatafile(locked));
+}
+
+// Damage inside a data file, as a disk or a copy cut short leaves it: the file is refused as the
+// damaged file it is, not as another program's, with what the user can do, and left as it was.
+namespace damage {
+
+quint32 At(const QByteArray& bytes, qsizetype at)
+{
+    return quint32(quint8(bytes[at])) << 24 | quint32(quint8(bytes[at + 1])) << 16 | quint32(quint8(bytes[at + 2])) << 8 |
+           quint32(quint8(bytes[at + 3]));
+}
+
+void Put(QByteArray& bytes, qsizetype at, quint32 value, int size = 4)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + i] = char(value >> (8 * (size - 1 - i)));
+}
+
+qsizetype PageAt(const QByteArray& bytes, quint32 page) { return qsizetype(page - 1) * ((quint8(bytes[16]) << 8) | quint8(bytes[17])); }
+
+// The first page number of the table's tree, as the file's schema gives it.
+quint32 Root(const QString& path, const char* table)
+{
+    return SqlValue(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(table)).toUInt();
+}
+
+struct Case {
+    const char* name;
+    std::function<void(const QString& path, QByteArray& bytes)> damage;
+};
+
+const Case kCases[] = {
+    {"an index that disagrees with its rows",
+     [](const QString& path, QByteArray& bytes) {
+         Sql(path, "CREATE INDEX Skewed ON Items (Heading); PRAGMA writable_schema = 1; "
+                   "UPDATE sqlite_master SET sql = 'CREATE INDEX Skewed ON Items (Heading DESC)' WHERE name = 'Skewed';");
+         bytes = Bytes(path);
+     }},
+    {"a free-list loop",
+     [](const QString& path, QByteArray& bytes) {
+         Sql(path, "DELETE FROM Items WHERE ItemKey >= 2000 AND ItemKey < 2300;");
+         bytes = Bytes(path);
+         const quint32 trunk = At(bytes, 32);
+         ASSERT_GT(trunk, 1u);
+         Put(bytes, PageAt(bytes, trunk), trunk);
+     }},
+    {"a tree page that points to itself",
+     [](const QString& path, QByteArray& bytes) {
+         bytes = Bytes(path);
+         const quint32 root = Root(path, "Items");
+         ASSERT_EQ(quint8(bytes[PageAt(bytes, root)]), 0x05) << "a tree of more than one page";
+         Put(bytes, PageAt(bytes, root) + 8, root);
+     }},
+    {"a bad cell pointer",
+     [](const QString& path, QByteArray& bytes) {
+         bytes = Bytes(path);
+         const qsizetype root = PageAt(bytes, Root(path, "Items"));
+         ASSERT_EQ(quint8(bytes[root]), 0x05);
+         const quint32 firstCell = (quint8(bytes[root + 12]) << 8) | quint8(bytes[root + 13]);
+         const qsizetype leaf = PageAt(bytes, At(bytes, root + firstCell));
+         ASSERT_EQ(quint8(bytes[leaf]), 0x0d);
+         Put(bytes, leaf + 8, 0xfff0, 2);
+     }},
+};
+
+} // namespace damage
+
+TEST_F(OpenDatafileTest, ADamagedFileIsRefusedAsDamaged)
+{
+    for (const damage::Case& c : damage::kCases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dataFile("Damaged.tlm");
+        // Enough topics for trees of more than one page, and pages left free.
+        Sql(path, "WITH RECURSIVE n(k) AS (SELECT 2000 UNION ALL SELECT k + 1 FROM n WHERE k < 2400) "
+                  "INSERT INTO Items (ItemKey, ParentKey, ChildIndex, Heading, Body) "
+                  "SELECT k, 0, k, 'Topic ' || k, printf('%.300c', 'x') FROM n;");
+        QByteArray bytes;
+        c.damage(path, bytes);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        const QString told = QString("The file %1 is damaged: Tolmar Advanced cannot read all of it.\r\nIt cannot be opened. "
+                                     "Nothing in it has been changed.\r\nIf you keep a copy of it elsewhere (a backup), open "
+                                     "that copy.")
+                                 .arg(path);
+        EXPECT_EQ(refusedUntouched(path).toStdString(), told.toStdString());
+        // By File, Open as well.
+        prompter.clear();
+        prompter.file(path);
+        EXPECT_EQ(core::QueryOpenDatafile(), core::OpenResult::Failed);
+        EXPECT_EQ(prompter.messages().value(0).text.toStdString(), told.toStdString());
+        EXPECT_EQ(Bytes(path), bytes);
+    }
 }
 
 TEST_F(OpenDatafileTest, AMissingFileIsNeverCreated)
@@ -697,25 +839,55 @@ TEST_F(FileCommandTest, NewFileOverAnExistingOneAsksFirst)
     EXPECT_EQ(SqlValue(path, "SELECT count(*) FROM Items WHERE ItemKey = 11"), "0");
 }
 
+// The open file's own name chosen for the new one: the user has agreed to replace it, and the new
+// file opens in its place.
+TEST_F(FileCommandTest, NewFileOverTheOpenFileReplacesIt)
+{
+    const QString path = dataFile("Current.tlm");
+    Sql(path, "INSERT INTO Items (ItemKey, Body) VALUES (11, 'Old fire');");
+    ASSERT_TRUE(core::OpenDatafile(path));
+    prompter.file(path);
+    prompter.answer(ui::Answer::Yes);
+    EXPECT_EQ(core::QueryNewDatafile(), core::OpenResult::Open);
+    ASSERT_TRUE(core::gFileOpen());
+    EXPECT_TRUE(core::gDatabase()->IsFileAt(path));
+    EXPECT_EQ(core::Property_Get("ProgramID"), "Advanced");
+    core::CloseDatafile();
+    EXPECT_EQ(SqlValue(path, "SELECT count(*) FROM Items WHERE ItemKey = 11"), "0");
+    EXPECT_FALSE(QFileInfo::exists(path + ".part"));
+}
+
 TEST_F(FileCommandTest, NewFileFailures)
 {
     prompter.file(QString());
     EXPECT_EQ(core::QueryNewDatafile(), core::OpenResult::Cancelled);
 
-    // A failed copy leaves no file open, not even the one before.
-    ASSERT_TRUE(core::OpenDatafile(dataFile("Current.tlm")));
+    // A copy that fails leaves the file before open, as it was, and names its cause.
+    const QString current = dataFile("Current.tlm");
+    ASSERT_TRUE(core::OpenDatafile(current));
     prompter.file(file("no such folder/Fire2.tlm"));
-    EXPECT_EQ(core::QueryNewDatafile(), core::OpenResult::Failed);
-    EXPECT_FALSE(core::gFileOpen());
+    EXPECT_EQ(core::QueryNewDatafile(), core::OpenResult::Cancelled);
+    ASSERT_TRUE(core::gFileOpen());
+    EXPECT_EQ(core::gDatabase()->Path(), current);
     ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_EQ(prompter.messages()[0].text, "Unable to create new file.");
+    EXPECT_EQ(prompter.messages()[0].text,
+              QString("Unable to create new file.\r\nThe folder %1 does not exist.").arg(QDir::toNativeSeparators(file("no such folder"))));
     prompter.clear();
 
     ASSERT_TRUE(QFile::remove(file("TLM.new")));
     prompter.file(file("Fire2"));
-    EXPECT_EQ(core::QueryNewDatafile(), core::OpenResult::Failed);
+    EXPECT_EQ(core::QueryNewDatafile(), core::OpenResult::Cancelled);
+    EXPECT_EQ(core::gDatabase()->Path(), current);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages()[0].text, "Unable to create new file.\r\nSource file TLM.new is missing.");
+    EXPECT_FALSE(QFileInfo::exists(file("Fire2.tlm")));
+
+    // With no file open, none is left to go back to.
+    core::CloseDatafile();
+    prompter.clear();
+    prompter.file(file("Fire2"));
+    EXPECT_EQ(core::QueryNewDatafile(), core::OpenResult::Failed);
+    EXPECT_EQ(prompter.messages().size(), 1);
     EXPECT_FALSE(QFileInfo::exists(file("Fire2.tlm")));
 }
 

@@ -139,6 +139,36 @@ TEST_F(PrepFileTest, OpensEachFormatInMemoryAndRefusesTheRest)
     EXPECT_EQ(again->FormatID(), "3.92.00");
 }
 
+// A Prep file damaged on its way (cut short, a page of it written over) is refused as damaged,
+// not as another program's file, with what to do, and left as it was.
+TEST_F(PrepFileTest, ADamagedPrepFileIsRefusedAsDamaged)
+{
+    const QString path = writePrep("damaged.fcd");
+    QByteArray bytes = FileBytes(path);
+    const qsizetype page = (quint8(bytes[16]) << 8) | quint8(bytes[17]);
+    ASSERT_GT(bytes.size(), 2 * page);
+    for (const bool cut : {true, false}) {
+        SCOPED_TRACE(cut ? "cut short" : "a page written over");
+        QByteArray damaged = bytes;
+        if (cut)
+            damaged.truncate(damaged.size() - page);
+        else
+            damaged.replace(page, page, QByteArray(page, '\x5a'));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(damaged);
+        }
+        prompter.clear();
+        EXPECT_EQ(PrepFile::Open(path), nullptr);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text.toStdString(),
+                  "The Prep file damaged.fcd is damaged: Tolmar Advanced cannot read all of it.\r\nIt cannot be "
+                  "opened.\r\nCopy it again from where it came.");
+        EXPECT_EQ(FileBytes(path), damaged);
+    }
+}
+
 // A Prep file made by hand to do harm is refused with the reason before a row of it is read,
 // and left as it was; texts longer than their fields read cut to them.
 TEST_F(PrepFileTest, AHostilePrepFileIsRefusedWithTheReasonOrReadCut)

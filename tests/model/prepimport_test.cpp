@@ -317,8 +317,10 @@ TEST_F(PrepImportTest, AFullDiskLeavesTheDataFileAsItWasUntilThereIsRoom)
     EXPECT_GT(disk.refusedWrites(), 0);
     EXPECT_EQ(FileBytes(path()), before);
     ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_TRUE(prompter.messages()[0].text.startsWith("The Prep file unit.fcd cannot be imported.\r\n"));
-    EXPECT_TRUE(prompter.messages()[0].text.contains("database or disk is full")) << prompter.messages()[0].text.toStdString();
+    // The Prep file has no part in it, and the statement the disk refused tells the user nothing.
+    EXPECT_EQ(prompter.messages()[0].text.toStdString(),
+              "The Prep file unit.fcd cannot be imported: the disk that holds the data file Fire1.tlm is full.\r\n"
+              "Nothing has been imported. Free some space on that disk, and import it again.");
     EXPECT_TRUE(core::GetRMAs().isEmpty());
     EXPECT_EQ(model::FMUCount(), 0);
 

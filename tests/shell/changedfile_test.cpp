@@ -4,9 +4,11 @@
 
 #include "shellfixture.h"
 
+#include "model/c34nvctable.h"
 #include "shell/frm01start.h"
 #include "support/cutsave.h"
 #include "support/filechange.h"
+#include "support/mainwindow_fixture.h"
 #include "support/rowsdigest.h"
 
 #include <QDir>
@@ -161,6 +163,29 @@ TEST_F(ChangedFileShellTest, AnotherAnalysisMovedOverTheFileIsLeftAsItIsByEveryW
     }
 }
 
+// Closing with edits the changed file could not take: what happened and what to do, and then, apart
+// from it, whether to close all the same.
+TEST_F(ChangedFileShellTest, ClosingAfterTheFileWasChangedAsksApartFromWhatToDo)
+{
+    const QString path = startWithFile("Fire.tlm");
+    window->mnuSection_Click(4);
+    window->mnuTab_Click(3);
+    ASSERT_NE(form(), nullptr);
+    form()->onSave = [] { core::Property_Set("OverheadTeam", "Type 2"); };
+    change(testsupport::FileChange::CopiedOverInPlace, path);
+    const QByteArray atPath = Bytes(path);
+    prompter.clear();
+    prompter.answer(ui::Answer::No);
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text, "The changes on this worksheet could not be saved:\r\n" + Changed(path) +
+                                               "\r\n\r\nClose anyway and lose these changes?");
+    EXPECT_EQ(prompter.messages()[0].buttons, ui::Buttons::YesNo);
+    prompter.answer(ui::Answer::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(Bytes(path), atPath);
+}
+
 // A name whose journal would pass the folder's longest is refused from the command line before
 // anything is written, with what to do.
 TEST_F(ChangedFileShellTest, ANameTooLongForItsJournalIsRefusedAtStartUp)
@@ -184,3 +209,29 @@ TEST_F(ChangedFileShellTest, ANameTooLongForItsJournalIsRefusedAtStartUp)
 }
 
 } // namespace
+
+namespace {
+
+class ChangedFileWindowTest : public MainWindowFixture {};
+
+} // namespace
+
+// Natural Resource Impacts stores a setting it reads as it is shown, when the file has none. With
+// the file changed elsewhere, showing it tells the user once, in the words that say what to do
+// and nothing before them, and the worksheet comes up as every other does.
+TEST_F(ChangedFileWindowTest, AWorksheetThatStoresAsItIsShownTellsOnceWhatToDo)
+{
+    core::gDatabase()->Execute("DELETE FROM Properties WHERE Property = 'UseNVCGains'");
+    model::ForgetUseNVCGains();
+    window->mnuSection_Click(5);
+    const QString other = CopyTemplate(dir, "Other.tlm");
+    ASSERT_TRUE(testsupport::ChangeFile(testsupport::FileChange::CopiedOverInPlace, path, other, dir.filePath("Moved.tlm")));
+    const QByteArray atPath = Bytes(path);
+    prompter.clear();
+    window->mnuTab_Click(5);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text, Changed(path));
+    EXPECT_EQ(prompter.messages()[0].icon, ui::Icon::Warning);
+    EXPECT_TRUE(worksheets::gCurrentWorksheetID.startsWith("tab55")) << worksheets::gCurrentWorksheetID.toStdString();
+    EXPECT_EQ(Bytes(path), atPath);
+}

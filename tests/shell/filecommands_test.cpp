@@ -371,7 +371,7 @@ TEST_F(ShellTest, AFileOnTheCommandLineDamagedInsideIsRefusedOnceTheWindowIsUp)
         QTest::qWait(10);
     EXPECT_FALSE(core::gFileOpen());
     ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_TRUE(prompter.messages()[0].text.contains(QStringLiteral("does not appear to be a Tolmar Rude file")));
+    EXPECT_TRUE(prompter.messages()[0].text.contains(QStringLiteral("is damaged: Tolmar Advanced cannot read all of it")));
     EXPECT_EQ(Bytes(path), before);
     ASSERT_TRUE(window->startPageLoaded());
     EXPECT_TRUE(window->startPage()->cmdNew()->isVisible());
@@ -463,7 +463,7 @@ TEST_F(ShellTest, InputDuringTheCheckOfADamagedFileEndsOnTheStartPage)
 
         EXPECT_FALSE(core::gFileOpen());
         ASSERT_EQ(box.messages().size(), 1);
-        EXPECT_TRUE(box.messages()[0].text.contains(QStringLiteral("does not appear to be a Tolmar Rude file")));
+        EXPECT_TRUE(box.messages()[0].text.contains(QStringLiteral("is damaged: Tolmar Advanced cannot read all of it")));
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->windowTitle().toStdString(), "Tolmar Advanced");
         EXPECT_FALSE(window->tabsLoaded());
@@ -539,7 +539,7 @@ TEST_F(ShellTest, ARenamedFileDamagedInsideIsRefusedBeforeItsNameIsWritten)
     window->Startup(path);
     EXPECT_FALSE(core::gFileOpen());
     ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_TRUE(prompter.messages()[0].text.contains(QStringLiteral("does not appear to be a Tolmar Rude file")));
+    EXPECT_TRUE(prompter.messages()[0].text.contains(QStringLiteral("is damaged: Tolmar Advanced cannot read all of it")));
     EXPECT_EQ(Bytes(path), before);
     EXPECT_TRUE(window->startPage()->cmdNew()->isVisible());
 }

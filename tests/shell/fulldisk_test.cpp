@@ -6,24 +6,36 @@
 
 #include "shellfixture.h"
 
+#include "model/c34nvctable.h"
 #include "model/c51alternative.h"
+#include "model/c53outcome.h"
+#include "platform/grid/grid.h"
 #include "platform/richtext/richtexteditor.h"
 #include "shell/frm01start.h"
 #include "support/fulldisk.h"
 #include "support/keeppicture.h"
 #include "support/mainwindow_fixture.h"
+#include "support/rerun.h"
+#include "worksheets/analysis/frm563dailycost.h"
+#include "worksheets/common/modaldialog.h"
 #include "worksheets/common/topiceditor.h"
 #include "worksheets/objectives_alternatives/frm42alternatives.h"
+#include "worksheets/setup_situation/frm15srmaster.h"
+#include "worksheets/setup_situation/frm15zsrmadd.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -81,7 +93,8 @@ protected:
         EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
         EXPECT_EQ(question.defaultButton, ui::Answer::No);
         EXPECT_TRUE(question.text.startsWith("The changes on this worksheet could not be saved:\r\n")) << question.text.toStdString();
-        EXPECT_TRUE(question.text.endsWith("\r\nClose anyway and lose these changes?")) << question.text.toStdString();
+        EXPECT_TRUE(question.text.endsWith("\r\n\r\nClose anyway and lose these changes?")) << "the question stands apart: "
+                                                                                          << question.text.toStdString();
         return question.text;
     }
     // Once the edits can be stored, the next close stores them and ends the program without a word.
@@ -397,3 +410,461 @@ TEST_F(FullDiskWindowTest, ADescriptionAddedOnIdentifyAlternativesOutlastsAFullD
 }
 
 } // namespace
+
+// Natural Resource Impacts stores a setting it reads as it is shown, when the file has none: on a
+// full disk it comes up all the same, without a word, and the setting is stored once there is room.
+TEST_F(FullDiskWindowTest, AWorksheetThatStoresASettingAsItIsShownComesUpOnAFullDisk)
+{
+    core::gDatabase()->Execute("DELETE FROM Properties WHERE Property = 'UseNVCGains'");
+    model::ForgetUseNVCGains();
+    window->mnuSection_Click(5);
+    disk->fill();
+    window->mnuTab_Click(5);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+    EXPECT_TRUE(worksheets::gCurrentWorksheetID.startsWith("tab55")) << worksheets::gCurrentWorksheetID.toStdString();
+    EXPECT_EQ(core::Property_Get("UseNVCGains"), "");
+
+    disk->empty();
+    window->mnuTab_Click(4);
+    model::ForgetUseNVCGains();
+    window->mnuTab_Click(5);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+    EXPECT_EQ(core::Property_Get("UseNVCGains"), "No");
+}
+
+namespace {
+
+// A list of topics whose editor shows the one chosen, as the user reaches it.
+struct TopicList {
+    const char* name;
+    int section;
+    int worksheet;
+    const char* list;
+};
+void PrintTo(const TopicList& page, std::ostream* os) { *os << page.name; }
+
+const TopicList kTopicLists[] = {
+    {"ResourceObjectives", 1, 3, "lstRMAs"},
+    {"Conditions", 2, 3, "lstTopics"},
+    {"IdentifyAlternatives", 4, 2, "lstAlternatives"},
+    {"DecisionTopics", 7, 2, "lstTopics"},
+};
+
+class TopicListOnAFullDiskTest : public FullDiskWindowTest, public ::testing::WithParamInterface<TopicList> {
+protected:
+    QListWidget* list() const
+    {
+        return shell::CurrentWorksheetForm()->findChild<QListWidget*>(QString::fromLatin1(GetParam().list));
+    }
+    worksheets::TopicEditor* editor() const { return shell::CurrentWorksheetForm()->findChild<worksheets::TopicEditor*>(); }
+    QTextEdit* body() const { return editor()->bodyEditor()->textEdit(); }
+    QStringList selected() const
+    {
+        QStringList texts;
+        for (const QListWidgetItem* item : list()->selectedItems())
+            texts << item->text();
+        return texts;
+    }
+    void click(int row)
+    {
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(row)).center());
+    }
+};
+
+} // namespace
+
+// Another topic clicked while the disk is full: the topic shown could not be stored, so the list
+// stays on it, highlight and all, the user is told what to do, and what is typed next goes into
+// it. Once there is room, the click shows the other topic, and the first is in the file.
+TEST_P(TopicListOnAFullDiskTest, TheListStaysOnTheTopicShownAndSaysWhatToDo)
+{
+    window->mnuSection_Click(GetParam().section);
+    window->mnuTab_Click(GetParam().worksheet);
+    ASSERT_NE(shell::CurrentWorksheetForm(), nullptr);
+    ASSERT_NE(list(), nullptr);
+    QPushButton* add = nullptr;
+    for (QPushButton* button : shell::CurrentWorksheetForm()->findChildren<QPushButton*>())
+        if (button->objectName().startsWith("cmdNew") || button->objectName() == "cmdAdd")
+            add = button;
+    while (list()->count() < 2) {
+        ASSERT_NE(add, nullptr);
+        add->click();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Topic %1").arg(list()->count()));
+    }
+    click(0);
+    const QString shown = list()->item(0)->text();
+    const QString other = list()->item(1)->text();
+    body()->setFocus();
+    body()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(body(), QStringLiteral(" Crews hold the ridge."));
+    prompter.clear();
+
+    disk->fill();
+    click(1);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    const ui::Message& told = prompter.messages()[0];
+    EXPECT_TRUE(told.text.startsWith("The changes on this worksheet could not be saved:\r\n")) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(kDiskFull)) << told.text.toStdString();
+    EXPECT_TRUE(told.text.endsWith("\r\n\r\nFree some space on the disk and try again, or keep them in another file with "
+                                   "File, Save As."))
+        << told.text.toStdString();
+    EXPECT_EQ(list()->currentRow(), 0);
+    EXPECT_EQ(selected(), QStringList{shown}) << "the highlight stays on the topic shown";
+    EXPECT_TRUE(body()->toPlainText().endsWith(QStringLiteral(" Crews hold the ridge."))) << body()->toPlainText().toStdString();
+    body()->setFocus();
+    body()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(body(), QStringLiteral(" By noon."));
+    const QString typed = body()->toPlainText();
+    EXPECT_TRUE(typed.endsWith(QStringLiteral(" Crews hold the ridge. By noon."))) << typed.toStdString();
+    EXPECT_EQ(list()->item(0)->text(), shown);
+    EXPECT_EQ(list()->item(1)->text(), other);
+
+    disk->empty();
+    prompter.clear();
+    click(1);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+    EXPECT_EQ(list()->currentRow(), 1);
+    EXPECT_EQ(selected(), QStringList{other});
+    EXPECT_NE(body()->toPlainText(), typed);
+    click(0);
+    EXPECT_EQ(body()->toPlainText(), typed) << "stored, and shown again";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTopicList, TopicListOnAFullDiskTest, ::testing::ValuesIn(kTopicLists),
+                         [](const ::testing::TestParamInfo<TopicList>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A dialog a worksheet opens over itself, and an edit made in it, as the user makes it.
+struct EditWindow {
+    const char* name;
+    int section;
+    int worksheet;
+    const char* opener;
+    std::function<void(QDialog&)> edit;
+    std::function<bool(QDialog&)> shows;   // whether the dialog shows the edit
+    const char* stored;                    // counts the rows that hold the edit
+};
+void PrintTo(const EditWindow& window, std::ostream* os) { *os << window.name; }
+
+// A dialog a failing test leaves up is taken down unsaved, so that the test ends.
+void CloseIfStillUp(QDialog& dialog)
+{
+    if (auto* modal = qobject_cast<worksheets::ModalDialog*>(&dialog); modal && modal->isVisible()) {
+        ADD_FAILURE() << "the dialog is still up";
+        modal->DropUnsaved();
+    }
+}
+
+// Into the first cell of the column that takes typing.
+void TypeIntoCell(QDialog& dialog, const char* gridName, int col, const QString& text)
+{
+    auto* g = dialog.findChild<grid::Grid*>(QString::fromLatin1(gridName));
+    ASSERT_NE(g, nullptr);
+    g->setFocus();
+    for (int row = g->fixedRows(); row < g->rows() && !g->isEditing(); ++row) {
+        g->setCurrentCell(row, col);
+        g->editCell();
+    }
+    ASSERT_TRUE(g->isEditing());
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+const EditWindow kEditWindows[] = {
+    {"DailyCost", 5, 6, "cmdDaily",
+     [](QDialog& d) {
+         auto* box = d.findChild<QLineEdit*>("txtContain");
+         ASSERT_NE(box, nullptr);
+         box->setFocus();
+         box->selectAll();
+         QTest::keyClicks(box, "4321");
+     },
+     [](QDialog& d) { return d.findChild<QLineEdit*>("txtContain")->text().remove(',') == "4321"; },
+     "SELECT count(*) FROM Outcomes WHERE DailyContainCost = 4321"},
+    {"CostBySize", 5, 6, "cmdSize", [](QDialog& d) { TypeIntoCell(d, "grdCosts", 2, "777"); },
+     [](QDialog& d) {
+         auto* g = d.findChild<grid::Grid*>("grdCosts");
+         for (int row = g->fixedRows(); row < g->rows(); ++row)
+             if (g->text(row, 2) == "777")
+                 return true;
+         return false;
+     },
+     "SELECT count(*) FROM SuppressionPerAcreCost WHERE Cost = 777"},
+    {"FILProportions", 5, 5, "cmdFIL",
+     [](QDialog& d) {
+         auto* g = d.findChild<grid::Grid*>("grdFILs");
+         ASSERT_NE(g, nullptr);
+         const QRect cell = g->visualRect(g->gridModel()->index(1, 1));
+         g->setFocus();
+         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + cell.width() * 7 / 10, cell.center().y()));
+     },
+     [](QDialog& d) { return d.findChild<grid::Grid*>("grdFILs")->cellFloodPercent(1, 1) == 70; },
+     "SELECT count(*) FROM OutcomeFMZs WHERE FIL1Portion = 7"},
+};
+
+class EditWindowOnAFullDiskTest : public FullDiskWindowTest, public ::testing::WithParamInterface<EditWindow> {
+protected:
+    int stored(const QString& file) const
+    {
+        auto db = dao::Database::Open(file, dao::OpenOptions{false, true});
+        return db->OpenRecordset(QString::fromLatin1(GetParam().stored))->Field(0).toInt();
+    }
+    // The question a close asks over the dialog, once; answered No it stays with the edit.
+    void asksAndKeeps(QDialog& dialog, const char* how)
+    {
+        SCOPED_TRACE(how);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        const ui::Message& asked = prompter.messages()[0];
+        EXPECT_EQ(asked.buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(asked.defaultButton, ui::Answer::No);
+        EXPECT_TRUE(asked.text.startsWith("The changes in this window could not be saved:\r\n")) << asked.text.toStdString();
+        EXPECT_TRUE(asked.text.contains(kDiskFull)) << asked.text.toStdString();
+        EXPECT_TRUE(asked.text.endsWith("\r\n\r\nThey are kept in this window. Free some space on the disk and close "
+                                        "again.\r\n\r\nClose anyway and lose these changes?"))
+            << asked.text.toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(window->isVisible());
+        prompter.clear();
+    }
+};
+
+} // namespace
+
+// Closing a dialog whose edit the full disk cannot take, by its Close button, Escape or the main
+// window's close: each time the user is told that it is kept and what to do, and asked whether to
+// close all the same; the dialog stays with the edit. Once there is room, the main window's close
+// stores it, closes the dialog and then the program.
+TEST_P(EditWindowOnAFullDiskTest, EveryCloseKeepsTheEditAndSaysWhatToDo)
+{
+    window->mnuSection_Click(GetParam().section);
+    window->mnuTab_Click(GetParam().worksheet);
+    ASSERT_NE(shell::CurrentWorksheetForm(), nullptr);
+    auto* opener = shell::CurrentWorksheetForm()->findChild<QPushButton*>(QString::fromLatin1(GetParam().opener));
+    ASSERT_NE(opener, nullptr);
+    prompter.clear();
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        QApplication::setActiveWindow(dialog);
+        GetParam().edit(*dialog);
+        disk->fill();
+        auto* close = dialog->findChild<QPushButton*>("cmdClose");
+        ASSERT_NE(close, nullptr);
+        EXPECT_TRUE(GetParam().shows(*dialog));
+        QTest::mouseClick(close, Qt::LeftButton);
+        asksAndKeeps(*dialog, "Close");
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        asksAndKeeps(*dialog, "Escape");
+        EXPECT_FALSE(dialog->close());
+        asksAndKeeps(*dialog, "the dialog's close box");
+        EXPECT_FALSE(window->close());
+        asksAndKeeps(*dialog, "the main window's close");
+        EXPECT_TRUE(GetParam().shows(*dialog));
+
+        disk->empty();
+        window->close();
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+        EXPECT_FALSE(dialog->isVisible());
+        CloseIfStillUp(*dialog);
+    });
+    QTest::mouseClick(opener, Qt::LeftButton);
+    ASSERT_TRUE(ran);
+    for (int i = 0; i < 100 && window->isVisible(); ++i)
+        QTest::qWait(10);
+    EXPECT_FALSE(window->isVisible()) << "the program closes once the dialog has";
+    EXPECT_FALSE(core::gFileOpen());
+    EXPECT_GE(stored(path), 1);
+}
+
+// Closed anyway, the dialog takes its edit with it: nothing of it is stored later, when the disk
+// has room again and the program closes.
+TEST_P(EditWindowOnAFullDiskTest, AClosedAnywayLosesTheEditAndNothingStoresItLater)
+{
+    window->mnuSection_Click(GetParam().section);
+    window->mnuTab_Click(GetParam().worksheet);
+    ASSERT_NE(shell::CurrentWorksheetForm(), nullptr);
+    auto* opener = shell::CurrentWorksheetForm()->findChild<QPushButton*>(QString::fromLatin1(GetParam().opener));
+    ASSERT_NE(opener, nullptr);
+    prompter.clear();
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        QApplication::setActiveWindow(dialog);
+        GetParam().edit(*dialog);
+        disk->fill();
+        prompter.answer(ui::Answer::Yes);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_EQ(prompter.messages().size(), 1);
+        EXPECT_FALSE(dialog->isVisible());
+        CloseIfStillUp(*dialog);
+    });
+    QTest::mouseClick(opener, Qt::LeftButton);
+    ASSERT_TRUE(ran);
+    disk->empty();
+    prompter.clear();
+    // Opened again, it shows what the file holds, and closing it stores nothing of the edit.
+    ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        EXPECT_FALSE(GetParam().shows(*dialog));
+        QTest::mouseClick(dialog->findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
+        CloseIfStillUp(*dialog);
+    });
+    QTest::mouseClick(opener, Qt::LeftButton);
+    ASSERT_TRUE(ran);
+    prompter.clear();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+    EXPECT_EQ(stored(path), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEditWindow, EditWindowOnAFullDiskTest, ::testing::ValuesIn(kEditWindows),
+                         [](const ::testing::TestParamInfo<EditWindow>& info) { return std::string(info.param.name); });
+// A resource type added while the disk is full: the dialog stays with what was typed, says what to
+// do, and adds it once there is room.
+TEST_F(FullDiskWindowTest, AResourceAddedOnAFullDiskStaysInItsDialogUntilThereIsRoom)
+{
+    window->mnuSection_Click(1);
+    window->mnuTab_Click(5);
+    auto* master = dynamic_cast<worksheets::frm15SRMaster*>(shell::CurrentWorksheetForm());
+    ASSERT_NE(master, nullptr);
+    QPushButton* opener = master->cmdAdd;
+    const int rows = master->grdMasterList->rows();
+    prompter.clear();
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<worksheets::frm15zSRMAdd*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        QApplication::setActiveWindow(dialog);
+        QTest::keyClicks(dialog->txtResourceName, "Smokejumper Load");
+        QTest::keyClicks(dialog->txtShortName, "SJ");
+        QTest::keyClicks(dialog->txtUnits, "day");
+        QTest::keyClicks(dialog->txtCost, "12500");
+        disk->fill();
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->txtResourceName->text(), "Smokejumper Load");
+        EXPECT_EQ(prompter.messages().size(), 1);
+        const QString told = prompter.messages().value(0).text;
+        EXPECT_TRUE(told.startsWith("The changes in this window could not be saved:\r\n")) << told.toStdString();
+        EXPECT_TRUE(told.contains(kDiskFull)) << told.toStdString();
+        EXPECT_TRUE(told.endsWith("\r\n\r\nThey are kept in this window. Free some space on the disk and try again."))
+            << told.toStdString();
+
+        disk->empty();
+        prompter.clear();
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+        EXPECT_FALSE(dialog->isVisible());
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QTest::mouseClick(opener, Qt::LeftButton);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(master->grdMasterList->rows(), rows + 1) << "the type is listed once";
+    window.reset();
+    core::CloseDatafile();
+    auto db = dao::Database::Open(path, dao::OpenOptions{false, true});
+    EXPECT_EQ(db->OpenRecordset("SELECT count(*) FROM SRTypes WHERE LongName = 'Smokejumper Load'")->Field(0).toInt(), 1);
+    EXPECT_EQ(db->OpenRecordset("SELECT count(*) FROM SRTypes")->Field(0).toInt(), rows);
+}
+
+// File, New onto a disk too full for the new file: the analysis on screen stays open, with its
+// worksheet, until the new file is whole; the user is told why and what to do, and nothing is left
+// on that disk. Once there is room, the same command makes and opens the new file.
+TEST_F(ShellTest, ANewFileOnAFullDiskKeepsTheAnalysisOnScreenAndSaysWhy)
+{
+    const QString folder = dir.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TOLMAR_RERUN_ON_SMALL_DISK(folder, 256 * 1024);
+    const QString disk = testsupport::SmallDiskFolder();
+    const QString path = startWithFile();
+    window->mnuSection_Click(4);
+    window->mnuTab_Click(3);
+    const QString filler = QDir(disk).filePath("filler");
+    {
+        QFile f(filler);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        while (f.write(QByteArray(4096, 'x')) == 4096 && f.flush()) {
+        }
+    }
+    const QString name = QDir(disk).filePath("Fire2.tlm");
+    prompter.clear();
+    prompter.file(name);
+    window->mnuFile_Click(shell::frm0_Tolmar::FileNew);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text,
+              QString("Unable to create new file.\r\nThe file %1 cannot be written: the disk it is on is full. Free some "
+                      "space on that disk, or create the file elsewhere.")
+                  .arg(name));
+    ASSERT_TRUE(core::gFileOpen());
+    EXPECT_EQ(core::gDatabase()->Path(), path);
+    EXPECT_EQ(id(), QStringLiteral("tab43")) << "the worksheet stays";
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
+    core::Property_Set("OverheadTeam", "Type 2");
+    EXPECT_EQ(core::Property_Get("OverheadTeam"), "Type 2") << "the analysis still takes edits";
+
+    ASSERT_TRUE(QFile::remove(filler));
+    prompter.clear();
+    prompter.file(name);
+    window->mnuFile_Click(shell::frm0_Tolmar::FileNew);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+    ASSERT_TRUE(core::gFileOpen());
+    EXPECT_EQ(core::gDatabase()->Path(), name);
+    window.reset();
+    core::CloseDatafile();
+    EXPECT_EQ(StoredProperty(path, "OverheadTeam"), "Type 2");
+}
+
+// Another outcome chosen in a cost dialog while the disk is full: the dialog stays on the outcome
+// shown, its row current, and says what to do.
+TEST_F(FullDiskWindowTest, AnOutcomeChosenInADialogOnAFullDiskLeavesTheOneShown)
+{
+    window->mnuSection_Click(5);
+    window->mnuTab_Click(6);
+    auto* opener = shell::CurrentWorksheetForm()->findChild<QPushButton*>("cmdDaily");
+    ASSERT_NE(opener, nullptr);
+    prompter.clear();
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<worksheets::frm563DailyCost*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        QApplication::setActiveWindow(dialog);
+        model::c53Outcome* shown = dialog->currentOutcome();
+        dialog->txtContain->setFocus();
+        dialog->txtContain->selectAll();
+        QTest::keyClicks(dialog->txtContain, "4321");
+        disk->fill();
+        grid::Grid* g = dialog->grdOutcomes;
+        const QRect cell = g->visualRect(g->gridModel()->index(g->row() + 1, 0));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(dialog->currentOutcome(), shown);
+        EXPECT_EQ(g->rowObject<model::c53Outcome>(g->row()), shown);
+        QStringList selected;
+        for (const QModelIndex& index : g->selectionModel()->selectedIndexes())
+            selected << QString::number(index.row());
+        EXPECT_TRUE(selected.isEmpty() || selected == QStringList(QString::number(g->row()))) << selected.join(',').toStdString();
+        EXPECT_EQ(dialog->txtContain->text().remove(','), "4321");
+        EXPECT_EQ(prompter.messages().size(), 1);
+        const QString told = prompter.messages().value(0).text;
+        EXPECT_TRUE(told.startsWith("The changes in this window could not be saved:\r\n")) << told.toStdString();
+        EXPECT_TRUE(told.endsWith("\r\n\r\nThey are kept in this window. Free some space on the disk and try again."))
+            << told.toStdString();
+        disk->empty();
+        prompter.clear();
+        QTest::mouseClick(dialog->cmdClose(), Qt::LeftButton);
+        EXPECT_TRUE(prompter.messages().isEmpty());
+        CloseIfStillUp(*dialog);
+    });
+    QTest::mouseClick(opener, Qt::LeftButton);
+    ASSERT_TRUE(ran);
+}

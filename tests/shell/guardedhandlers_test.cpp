@@ -209,11 +209,13 @@ QString BodyOf(const QString& code, const QString& function)
 
 // Whether the body, or a function of the same text that it calls, reaches the data file (the
 // model, the data layer, a worksheet's save or Setup) outside the guard. What core offers
-// besides the file (the trace log, the busy counter, whether a file is open) reads nothing.
+// besides the file (the trace log, the busy counter, whether a file is open, the words of a
+// failed save) reads nothing.
 bool ReachesTheModel(const QString& body, const QString& code, QSet<QString>& seen)
 {
     static const QRegularExpression reach(QStringLiteral(
-        "(?<![\\w])((model|dao)::|core::(?!Trace\\w*\\b|BusyScope\\b|IsIdle\\b|gFileOpen\\b|OpenedFileAwaitsWholeCheck\\b)\\w|"
+        "(?<![\\w])((model|dao)::|core::(?!Trace\\w*\\b|BusyScope\\b|IsIdle\\b|gFileOpen\\b|OpenedFileAwaitsWholeCheck\\b|"
+        "UnsavedChangesLines\\b|CloseWithUnsavedChangesQuestion\\b|KeptIn\\b|IsFailedSaveTheUserCanMend\\b)\\w|"
         "Model\\s*\\(\\s*\\)|(SaveChanges|UpdateCurrentWorksheet|Update|Setup)\\s*\\()"));
     static const QRegularExpression called(QStringLiteral("(?<![\\w:])([A-Za-z_]\\w*)\\s*\\("));
     static const QSet<QString> keywords{QStringLiteral("if"),     QStringLiteral("for"),   QStringLiteral("while"),

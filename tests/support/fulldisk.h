@@ -45,7 +45,14 @@ public:
     FullDisk& operator=(const FullDisk&) = delete;
 
     void fill() { mFull = true; }
-    void empty() { mFull = false; }
+    // Fills the disk the moment the next save to a data file on it is whole: its pages on the disk,
+    // and its journal then marked done. What comes after that save finds no room.
+    void fillAfterNextSave() { mAfterSave = AfterSave::Armed; }
+    void empty()
+    {
+        mFull = false;
+        mAfterSave = AfterSave::Off;
+    }
     // Writes refused since the disk was made.
     int refusedWrites() const { return mRefused; }
 
@@ -53,6 +60,7 @@ private:
     struct File {
         sqlite3_file base;
         bool onDisk;
+        bool dataFile;
         sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     };
 
@@ -67,6 +75,7 @@ private:
             return rc;
         }
         file->onDisk = name && std::strncmp(name, sCurrent->mFolder.constData(), size_t(sCurrent->mFolder.size())) == 0;
+        file->dataFile = (flags & SQLITE_OPEN_MAIN_DB) != 0;
         // The real layer's methods, but for the writes of a file on this disk.
         sCurrent->mMethods = *file->real()->pMethods;
         sCurrent->mMethods.xClose = &FullDisk::close;
@@ -77,7 +86,7 @@ private:
         sCurrent->mMethods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
             return of(f)->real()->pMethods->xTruncate(of(f)->real(), size);
         };
-        sCurrent->mMethods.xSync = [](sqlite3_file* f, int flags) { return of(f)->real()->pMethods->xSync(of(f)->real(), flags); };
+        sCurrent->mMethods.xSync = &FullDisk::sync;
         sCurrent->mMethods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
             return of(f)->real()->pMethods->xFileSize(of(f)->real(), size);
         };
@@ -123,12 +132,30 @@ private:
         return of(f)->real()->pMethods->xWrite(of(f)->real(), data, n, at);
     }
 
+    // A save ends with the data file synced, then its journal marked done and synced.
+    static int sync(sqlite3_file* f, int flags)
+    {
+        const int rc = of(f)->real()->pMethods->xSync(of(f)->real(), flags);
+        if (rc == SQLITE_OK && of(f)->onDisk && sCurrent) {
+            if (sCurrent->mAfterSave == AfterSave::Armed && of(f)->dataFile)
+                sCurrent->mAfterSave = AfterSave::DataFileSynced;
+            else if (sCurrent->mAfterSave == AfterSave::DataFileSynced && !of(f)->dataFile) {
+                sCurrent->mAfterSave = AfterSave::Off;
+                sCurrent->mFull = true;
+            }
+        }
+        return rc;
+    }
+
+    enum class AfterSave { Off, Armed, DataFileSynced };
+
     static inline FullDisk* sCurrent = nullptr;
     QByteArray mFolder;
     sqlite3_vfs* mReal = nullptr;
     sqlite3_vfs mVfs{};
     sqlite3_io_methods mMethods{};
     bool mFull = false;
+    AfterSave mAfterSave = AfterSave::Off;
     int mRefused = 0;
 };
 

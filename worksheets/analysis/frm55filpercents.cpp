@@ -253,8 +253,25 @@ void frm55FILPercents::SaveChanges()
     if (mAmounts == mLoaded && !mSpread)
         return;
     mSpread = false;
+    if (mUnstored.isEmpty()) {
+        for (model::c64BurnArea* area : AreasFor(mOption)) {
+            std::array<int, 6> held{};
+            for (int f = 1; f <= model::kFILCount; ++f)
+                held[size_t(f - 1)] = area->FILPortion(f);
+            mUnstored.append({area, held});
+        }
+    }
     core::SaveAllOrNothing([this] { StoreForOption(mOption); });
+    mUnstored.clear();
     mLoaded = mAmounts;
+}
+
+void frm55FILPercents::DropChanges()
+{
+    for (const auto& [area, held] : mUnstored)
+        for (int f = 1; f <= model::kFILCount; ++f)
+            area->SetFILPortion(f, held[size_t(f - 1)]);
+    mUnstored.clear();
 }
 
 void frm55FILPercents::optFIL_Click(int index)

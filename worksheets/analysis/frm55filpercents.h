@@ -2,6 +2,9 @@
 
 #include "worksheets/common/modaldialog.h"
 
+#include <QList>
+#include <QPair>
+
 #include <array>
 
 class QFrame;
@@ -35,6 +38,7 @@ public:
 
     void Setup() override;
     void SaveChanges() override;
+    void DropChanges() override;
     void done(int result) override;
 
     // The stored "FIL option", 1 to 3; 1 when it is not one of them, and stored as "1" when
@@ -76,6 +80,9 @@ private:
     void optFIL_Click(int index);
     void grdOutcomes_EnterCell();
     void lstFMUs_Click();
+
+    // The burn areas a save that failed had set, each with its amounts as the file holds them.
+    QList<QPair<model::c64BurnArea*, std::array<int, 6>>> mUnstored;
 
     QLabel* mInstructions = nullptr;
     std::array<QRadioButton*, 3> mOptions{};

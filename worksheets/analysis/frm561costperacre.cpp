@@ -81,6 +81,7 @@ void CostBySizeDialog::DisplayPerAcreData()
 {
     core::BusyScope busy;
     mCosts->Display(model::GetAACTable(mFMUKey));
+    KeepStored();
 }
 
 void CostBySizeDialog::SaveTable()
@@ -89,6 +90,27 @@ void CostBySizeDialog::SaveTable()
         grdCosts->finishEdit();
     if (auto* table = mCosts->table())
         core::SaveAllOrNothing([table] { table->SaveChanges(); });
+    KeepStored();
+}
+
+void CostBySizeDialog::KeepStored()
+{
+    if (const model::c35AACTable* table = mCosts->table()) {
+        for (int b = 1; b <= model::kCostBracketCount; ++b) {
+            mStoredTopSize[size_t(b - 1)] = table->TopSize(b);
+            mStoredCost[size_t(b - 1)] = table->Cost(b);
+        }
+    }
+}
+
+void CostBySizeDialog::DropChanges()
+{
+    if (model::c35AACTable* table = mCosts->table()) {
+        for (int b = 1; b <= model::kCostBracketCount; ++b) {
+            table->SetTopSize(b, mStoredTopSize[size_t(b - 1)]);
+            table->SetCost(b, mStoredCost[size_t(b - 1)]);
+        }
+    }
 }
 
 void CostBySizeDialog::TableEdited() { FillOutcomeCostColumns(*grdOutcomes); }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "model/c35aactable.h"
 #include "worksheets/common/modaldialog.h"
+
+#include <array>
 
 class QLabel;
 
@@ -8,7 +11,6 @@ namespace grid {
 class Grid;
 }
 namespace model {
-class c35AACTable;
 class c53Outcome;
 }
 
@@ -33,6 +35,8 @@ public:
     grid::Grid* grdCosts;
     QLabel* Label1;
 
+    void DropChanges() override;
+
 protected:
     CostBySizeDialog(const QString& formName, QWidget* parent);
     // Ends a cost being typed and stores the current table.
@@ -42,6 +46,13 @@ protected:
 
     CostSizeGrid* mCosts;
     int mFMUKey = 0;
+
+private:
+    // Takes the table shown as the file holds it, for the user who gives up what was typed.
+    void KeepStored();
+
+    std::array<float, model::kCostBracketCount> mStoredTopSize{};
+    std::array<float, model::kCostBracketCount> mStoredCost{};
 };
 
 // The dialog of an analysis without FMUs: one table for the whole fire.

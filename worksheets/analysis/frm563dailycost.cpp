@@ -139,8 +139,19 @@ void frm563DailyCost::SaveChanges()
 {
     core::Trace(QStringLiteral("frm563DailyCost.SaveChanges"));
     CommitRates();
-    if (mCurrent)
-        core::SaveAllOrNothing([this] { mCurrent->SaveChanges(); });
+    if (!mCurrent)
+        return;
+    core::SaveAllOrNothing([this] { mCurrent->SaveChanges(); });
+    mStoredContain = mCurrent->DailyContainCost();
+    mStoredControl = mCurrent->DailyControlCost();
+}
+
+void frm563DailyCost::DropChanges()
+{
+    if (!mCurrent)
+        return;
+    mCurrent->SetDailyContainCost(mStoredContain);
+    mCurrent->SetDailyControlCost(mStoredControl);
 }
 
 void frm563DailyCost::ShowDailyCosts()
@@ -156,6 +167,8 @@ void frm563DailyCost::ShowOutcomeDailyCost()
     txtControl->setEnabled(mCurrent != nullptr);
     if (!mCurrent)
         return;
+    mStoredContain = mCurrent->DailyContainCost();
+    mStoredControl = mCurrent->DailyControlCost();
     txtContain->setText(Whole(mCurrent->DailyContainCost()));
     txtControl->setText(Whole(mCurrent->DailyControlCost()));
     ShowContainCost();

@@ -26,6 +26,7 @@ public:
 
     void Setup() override;
     void SaveChanges() override;
+    void DropChanges() override;
     void SetupGrid();
 
     model::c53Outcome* currentOutcome() const { return mCurrent; }
@@ -59,6 +60,9 @@ private:
     // text is refused.
     QLineEdit* mTyped = nullptr;
     float mRateBefore = 0;
+    // The outcome's rates as the file holds them, for the user who gives up what was typed.
+    float mStoredContain = 0;
+    float mStoredControl = 0;
 };
 
 } // namespace worksheets

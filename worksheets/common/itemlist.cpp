@@ -59,6 +59,17 @@ ItemList::ItemList(QListWidget* list)
     if (!dynamic_cast<ui::ShownTextDelegate*>(list->itemDelegate()))
         list->setItemDelegate(new ui::ShownTextDelegate(list));
     connect(list, &QListWidget::currentRowChanged, this, ui::Guarded(this, &ItemList::indexChanged));
+    // The highlight is on the entry whose object is on screen. An entry clicked whose object could
+    // not be shown (the one left could not be stored) is put back as current from inside Qt's
+    // handling of the click, which goes on to select the entry under the mouse.
+    connect(list, &QListWidget::itemSelectionChanged, this, ui::Guarded([list] {
+        const int current = list->currentRow();
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        if (list->selectionMode() != QAbstractItemView::SingleSelection || current < 0 || selected.isEmpty() ||
+            (selected.size() == 1 && list->row(selected.first()) == current))
+            return;
+        list->setCurrentRow(current, QItemSelectionModel::ClearAndSelect);
+    }));
     ShowFocusWhileEmpty(list);
 }
 

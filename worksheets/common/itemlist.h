@@ -17,7 +17,7 @@ namespace worksheets {
 // nothing, and filling selects nothing. Keys are kept as the ui:: item-data helpers keep
 // them, so those helpers serve on widget() as well (and their selections raise click).
 // It belongs to its widget: create it with new, or let it go before the widget does. Its list box
-// shows the focus while empty (ShowFocusWhileEmpty).
+// shows the focus while empty (ShowFocusWhileEmpty), and highlights its current entry alone.
 class ItemList : public QObject {
     Q_OBJECT
 public:

@@ -1,8 +1,10 @@
 #include "worksheets/common/modaldialog.h"
 
+#include "core/savescope.h"
 #include "core/u91trace.h"
 #include "platform/ui/lengthlimit.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/prompter.h"
 #include "worksheets/common/worksheetform.h"
 
 #include <QPushButton>
@@ -45,12 +47,30 @@ void ModalDialog::DropUnsaved()
     reject();
 }
 
+bool ModalDialog::StoredOrGivenUp()
+{
+    try {
+        ui::CallThroughQt([this] { SaveChanges(); });
+        return true;
+    } catch (...) {
+        // The edits stay on screen for another try unless the user gives them up, as the main
+        // window's close does with a worksheet's.
+        core::TraceError(QStringLiteral("Error in saving %1: %2").arg(mFormName, ui::CurrentExceptionText()));
+        if (ui::MsgBox(core::CloseWithUnsavedChangesQuestion(core::KeptIn::Window), ui::Buttons::YesNo,
+                       ui::Icon::Warning, ui::Answer::No) != ui::Answer::Yes)
+            return false;
+    }
+    DropChanges();
+    return true;
+}
+
 void ModalDialog::done(int result)
 {
     if (!mUnloaded) {
-        // A save that fails keeps the dialog open with the edits on screen. Qt closes the
-        // dialog from its own key and close handlers, so the error goes no further than here.
-        if (!ui::RunHandler([this] { SaveChanges(); }))
+        // Qt closes the dialog from its own key and close handlers, so whatever the close meets
+        // is told here and goes no further.
+        bool closing = false;
+        if (!ui::RunHandler([&] { closing = StoredOrGivenUp(); }) || !closing)
             return;
         mUnloaded = true;
         core::TraceUnload(mFormName);

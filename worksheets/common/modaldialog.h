@@ -10,8 +10,10 @@ namespace worksheets {
 // The base of the cost and proportion dialogs a worksheet opens. Made, it writes the load
 // trace line; shown, it is centred over the main window; closed in any way (its Close
 // button, Escape, the window's close box, accept or reject) it first stores the pending
-// edits through SaveChanges and then writes the unload trace line, once. The opening
-// worksheet calls Setup, runs the dialog and refreshes its own figures when it returns:
+// edits through SaveChanges and then writes the unload trace line, once. A save that fails
+// keeps it open with the edits, the user told what failed and what to do, and asked whether
+// to close all the same, losing them (DropChanges). The opening worksheet calls Setup, runs
+// the dialog and refreshes its own figures when it returns:
 //
 //   frm563DailyCost dialog(outcome);
 //   dialog.ShowModal();          // Setup, then exec
@@ -26,6 +28,9 @@ public:
     virtual void Setup() {}
     // Stores the pending edits; runs as the dialog closes and cannot refuse.
     virtual void SaveChanges() {}
+    // The user gives up the edits SaveChanges could not store: what the dialog put into the model
+    // of them goes back to what the file holds, so that no later save stores them.
+    virtual void DropChanges() {}
 
     // Setup, then the dialog runs modally until it is closed.
     int ShowModal();
@@ -49,6 +54,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // True when the edits are stored, or the user chose to lose those the file could not take.
+    bool StoredOrGivenUp();
+
     QString mFormName;
     QPushButton* mClose = nullptr;
     bool mCentred = false;

@@ -334,12 +334,30 @@ void frm15SRMaster::MoveRow(int oldRow, int newRow)
     grdMasterList->sortNumeric(Position);
 }
 
-void frm15SRMaster::InsertType(const std::shared_ptr<model::c38SRType>& typ, int position)
+void frm15SRMaster::InsertType(const std::function<std::shared_ptr<model::c38SRType>(int position)>& store, int position)
 {
     grid::Grid& g = *grdMasterList;
     position = std::clamp(position, 1, g.rows());
-    // The rows from the position on move down one place; stored before the grid changes.
-    Renumber(position, g.rows() - 1, 1);
+    const int last = g.rows() - 1;
+    // The rows from the position on move down one place, stored with the new type or not at all;
+    // the list shows them moved once they are.
+    std::shared_ptr<model::c38SRType> typ;
+    try {
+        core::SaveAllOrNothing([&] {
+            for (int i = position; i <= last; ++i) {
+                auto* moved = g.rowObject<model::c38SRType>(i);
+                moved->SetIndex(i + 1);
+                moved->SaveChanges();
+            }
+            typ = store(position);
+        });
+    } catch (...) {
+        for (int i = position; i <= last; ++i)
+            g.rowObject<model::c38SRType>(i)->SetIndex(i);
+        throw;
+    }
+    for (int i = position; i <= last; ++i)
+        g.setText(i, Position, QString::number(i + 1));
     g.addItem(QString(), position < g.rows() ? position : -1);
     mTypes->Add(typ->ItemKey(), typ);
     LoadRow(typ, position);

@@ -4,6 +4,7 @@
 
 #include "model/g38srtypes.h"
 
+#include <functional>
 #include <memory>
 
 class QPlainTextEdit;
@@ -36,9 +37,10 @@ public:
     void SaveChanges() override;
     // Writes one type into grid row iRow and makes it the row's data.
     void LoadRow(const std::shared_ptr<model::c38SRType>& typ, int iRow);
-    // Puts a type just stored by the Add dialog into the list at position (1 ... n + 1), numbers
-    // the rows after it on, and makes its name cell current.
-    void InsertType(const std::shared_ptr<model::c38SRType>& typ, int position);
+    // Puts a new type into the list at position (1 ... n + 1), the rows after it on numbered one
+    // place down, and makes its name cell current: store writes the type into the file at the
+    // position it is given, in one save with the rows moved. A save that fails shows nothing of it.
+    void InsertType(const std::function<std::shared_ptr<model::c38SRType>(int position)>& store, int position);
 
     model::c38SRType* currentResource() const { return mCurrent; }
     int typeCount() const;

@@ -3,7 +3,6 @@
 #include "platform/ui/guard.h"
 #include "worksheets/setup_situation/frm15srmaster.h"
 
-#include "core/savescope.h"
 #include "core/u91trace.h"
 #include "model/g38srtypes.h"
 #include "model/textnumbers.h"
@@ -208,12 +207,11 @@ void frm15zSRMAdd::cmdOK_Click()
     const QString unitType = optTime->isChecked() ? QStringLiteral("time") : QStringLiteral("item");
     // An empty position puts the type first.
     const int position = std::clamp(mPosition, 1, mMaster.typeCount() + 1);
-    // The new row and the renumbered rows after it are stored together or not at all.
-    core::SaveAllOrNothing([&] {
-        auto typ = model::AddSRTypeRecord(position, txtResourceName->text(), txtShortName->text(), unitType,
-                                          txtUnits->text(), cost);
-        mMaster.InsertType(typ, position);
-    });
+    mMaster.InsertType(
+        [&](int at) {
+            return model::AddSRTypeRecord(at, txtResourceName->text(), txtShortName->text(), unitType, txtUnits->text(), cost);
+        },
+        position);
     accept();
 }
 

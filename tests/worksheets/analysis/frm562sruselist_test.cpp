@@ -392,7 +392,8 @@ TEST_F(SRUseListTest, ALineThatCannotBeStoredKeepsTheDialogUpUntilItIs)
     const qsizetype told = prompter.messages().size();
     QTest::mouseClick(dialog->cmdClose(), Qt::LeftButton);
     ASSERT_GT(prompter.messages().size(), told);
-    EXPECT_EQ(prompter.messages().last().icon, ui::Icon::Critical);
+    EXPECT_EQ(prompter.messages().last().icon, ui::Icon::Warning);
+    EXPECT_EQ(prompter.messages().last().buttons, ui::Buttons::YesNo) << "closing all the same is the user's choice";
     EXPECT_TRUE(prompter.messages().last().text.contains("the disk is full")) << prompter.messages().last().text.toStdString();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->unloaded());

@@ -51,9 +51,9 @@ TEST(ModalDialog, SavesOnceHoweverItIsClosed)
     }
 }
 
-// A save that throws keeps the dialog open, so closing again tries the save again. Closed by
-// Qt's own handlers (Escape, the close box) the error is shown there and goes no further; closed
-// by the program, it comes out of the call.
+// A save that throws keeps the dialog open, so closing again tries the save again. However it is
+// closed (by the program, Escape, the close box), the dialog tells the user what failed and asks
+// whether to close all the same; No keeps it.
 TEST(ModalDialog, AFailedSaveKeepsTheDialogOpen)
 {
     struct Failing : CostDialog {
@@ -65,8 +65,8 @@ TEST(ModalDialog, AFailedSaveKeepsTheDialogOpen)
     } dialog;
     ui::ScriptedPrompter prompter;
     dialog.show();
-    EXPECT_THROW(ui::CallThroughQt([&] { dialog.accept(); }), std::runtime_error);
-    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_NO_THROW(ui::CallThroughQt([&] { dialog.accept(); }));
+    EXPECT_EQ(prompter.messages().size(), 1);
     EXPECT_FALSE(dialog.unloaded());
     EXPECT_TRUE(dialog.isVisible());
 
@@ -74,8 +74,11 @@ TEST(ModalDialog, AFailedSaveKeepsTheDialogOpen)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.close());
     EXPECT_TRUE(dialog.isVisible());
-    ASSERT_EQ(prompter.messages().size(), 2);
-    EXPECT_EQ(prompter.messages()[1].text, "An error occurred.\r\ndisk full");
+    ASSERT_EQ(prompter.messages().size(), 3);
+    EXPECT_EQ(prompter.messages()[2].text, "The changes in this window could not be saved:\r\ndisk full\r\n\r\nThey are kept in "
+                                           "this window: close again to save them.\r\n\r\nClose anyway and lose these changes?");
+    EXPECT_EQ(prompter.messages()[2].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(prompter.messages()[2].defaultButton, ui::Answer::No);
     EXPECT_FALSE(dialog.unloaded());
 
     dialog.accept();

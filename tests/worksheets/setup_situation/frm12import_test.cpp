@@ -1,4 +1,5 @@
 #include "support/prepfixture.h"
+#include "support/fulldisk.h"
 #include "support/jetfixtures.h"
 #include "support/keeppicture.h"
 #include "support/placedarea.h"
@@ -335,6 +336,41 @@ TEST_F(Frm12ImportTest, AFailedImportKeepsTheChoicesAndTheFile)
     EXPECT_TRUE(form->lstFMU->item(3)->isSelected());
     EXPECT_TRUE(Texts(form->lstRMAList).isEmpty());
     EXPECT_TRUE(Texts(form->lstFMUList).isEmpty());
+}
+
+// The disk under the data file fills up: Import says so, with what to do and without blaming the
+// Prep file, and keeps the choices and the file as they were; once there is room, Import brings
+// them in.
+TEST_F(Frm12ImportTest, AFullDiskIsToldAsItIsAndTheChoicesWaitForRoom)
+{
+    testsupport::FullDisk disk(tempDir());
+    reopen();   // on the disk
+    writePrep("north.fcd");
+    show();
+    enterRow(1);
+    Select(form->lstRMA, 0);
+    Select(form->lstFMU, 3);
+    const QByteArray before = FileBytes(path());
+
+    disk.fill();
+    QTest::mouseClick(form->cmdImport, Qt::LeftButton);
+    disk.empty();
+    EXPECT_EQ(FileBytes(path()), before);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text.toStdString(),
+              "The Prep file north.fcd cannot be imported: the disk that holds the data file Fire1.tlm is full.\r\n"
+              "Nothing has been imported. Free some space on that disk, and import it again.");
+    EXPECT_TRUE(form->lstRMA->item(0)->isSelected());
+    EXPECT_TRUE(form->lstFMU->item(3)->isSelected());
+    EXPECT_TRUE(Texts(form->lstRMAList).isEmpty());
+
+    prompter.clear();
+    QTest::mouseClick(form->cmdImport, Qt::LeftButton);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
+    EXPECT_EQ(Texts(form->lstRMAList).size(), 1);
+    EXPECT_EQ(Texts(form->lstFMUList).size(), 1);
+    form.reset();
+    core::CloseDatafile();   // before the disk goes
 }
 
 TEST_F(Frm12ImportTest, DeletingAnEntryAsksFirstAndThenWaitsForTheNextPick)

@@ -375,6 +375,28 @@ TEST_F(SRMasterTest, CancelAndEscapeLeaveTheListAsItWas)
     EXPECT_EQ(FileOrder(), "ABCDE");
 }
 
+// An add the file refuses part way (it takes the new row, not the renumbered rows after it) shows
+// nothing of it: the dialog stays, and the list and its numbers are as the file holds them.
+TEST_F(SRMasterTest, AnAddTheFileRefusesPartWayLeavesTheListAndItsNumbersAsTheyWere)
+{
+    Show();
+    db().Execute("CREATE TEMP TRIGGER keep_places BEFORE UPDATE ON SRTypes BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+    AddThroughDialog([&](frm15zSRMAdd& d) {
+        Fill(d, "2");
+        d.cmdOK->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(prompter.messages().size(), 1);
+        d.cmdCancel->click();
+    });
+    db().Execute("DROP TRIGGER keep_places");
+    EXPECT_EQ(g().rows(), 6);
+    EXPECT_EQ(GridOrder(), "ABCDE");
+    EXPECT_EQ(FileOrder(), "ABCDE");
+    Revisit();
+    EXPECT_EQ(GridOrder(), "ABCDE");
+    EXPECT_EQ(FileOrder(), "ABCDE");
+}
+
 TEST_F(SRMasterTest, ATypeInUseByAnyOutcomeIsNotDeleted)
 {
     auto alternative = model::AddAlternative("Direct attack");
