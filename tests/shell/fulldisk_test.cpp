@@ -627,6 +627,29 @@ protected:
         EXPECT_TRUE(window->isVisible());
         prompter.clear();
     }
+    // The worksheet the dialog belongs to, shown; its button that opens the dialog.
+    QPushButton* showOpener()
+    {
+        window->mnuSection_Click(GetParam().section);
+        window->mnuTab_Click(GetParam().worksheet);
+        if (!shell::CurrentWorksheetForm())
+            return nullptr;
+        return shell::CurrentWorksheetForm()->findChild<QPushButton*>(QString::fromLatin1(GetParam().opener));
+    }
+    // Opens the dialog by its button and runs body over it while it is up.
+    void inDialog(QPushButton* opener, const std::function<void(QDialog&)>& body)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            ran = true;
+            body(*dialog);
+            CloseIfStillUp(*dialog);
+        });
+        QTest::mouseClick(opener, Qt::LeftButton);
+        ASSERT_TRUE(ran);
+    }
 };
 
 } // namespace
@@ -637,41 +660,31 @@ protected:
 // stores it, closes the dialog and then the program.
 TEST_P(EditWindowOnAFullDiskTest, EveryCloseKeepsTheEditAndSaysWhatToDo)
 {
-    window->mnuSection_Click(GetParam().section);
-    window->mnuTab_Click(GetParam().worksheet);
-    ASSERT_NE(shell::CurrentWorksheetForm(), nullptr);
-    auto* opener = shell::CurrentWorksheetForm()->findChild<QPushButton*>(QString::fromLatin1(GetParam().opener));
+    QPushButton* opener = showOpener();
     ASSERT_NE(opener, nullptr);
     prompter.clear();
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        ran = true;
-        QApplication::setActiveWindow(dialog);
-        GetParam().edit(*dialog);
+    inDialog(opener, [&](QDialog& dialog) {
+        QApplication::setActiveWindow(&dialog);
+        GetParam().edit(dialog);
         disk->fill();
-        auto* close = dialog->findChild<QPushButton*>("cmdClose");
+        auto* close = dialog.findChild<QPushButton*>("cmdClose");
         ASSERT_NE(close, nullptr);
-        EXPECT_TRUE(GetParam().shows(*dialog));
+        EXPECT_TRUE(GetParam().shows(dialog));
         QTest::mouseClick(close, Qt::LeftButton);
-        asksAndKeeps(*dialog, "Close");
-        QTest::keyClick(dialog, Qt::Key_Escape);
-        asksAndKeeps(*dialog, "Escape");
-        EXPECT_FALSE(dialog->close());
-        asksAndKeeps(*dialog, "the dialog's close box");
+        asksAndKeeps(dialog, "Close");
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        asksAndKeeps(dialog, "Escape");
+        EXPECT_FALSE(dialog.close());
+        asksAndKeeps(dialog, "the dialog's close box");
         EXPECT_FALSE(window->close());
-        asksAndKeeps(*dialog, "the main window's close");
-        EXPECT_TRUE(GetParam().shows(*dialog));
+        asksAndKeeps(dialog, "the main window's close");
+        EXPECT_TRUE(GetParam().shows(dialog));
 
         disk->empty();
         window->close();
         EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
-        EXPECT_FALSE(dialog->isVisible());
-        CloseIfStillUp(*dialog);
+        EXPECT_FALSE(dialog.isVisible());
     });
-    QTest::mouseClick(opener, Qt::LeftButton);
-    ASSERT_TRUE(ran);
     for (int i = 0; i < 100 && window->isVisible(); ++i)
         QTest::qWait(10);
     EXPECT_FALSE(window->isVisible()) << "the program closes once the dialog has";
@@ -683,42 +696,25 @@ TEST_P(EditWindowOnAFullDiskTest, EveryCloseKeepsTheEditAndSaysWhatToDo)
 // has room again and the program closes.
 TEST_P(EditWindowOnAFullDiskTest, AClosedAnywayLosesTheEditAndNothingStoresItLater)
 {
-    window->mnuSection_Click(GetParam().section);
-    window->mnuTab_Click(GetParam().worksheet);
-    ASSERT_NE(shell::CurrentWorksheetForm(), nullptr);
-    auto* opener = shell::CurrentWorksheetForm()->findChild<QPushButton*>(QString::fromLatin1(GetParam().opener));
+    QPushButton* opener = showOpener();
     ASSERT_NE(opener, nullptr);
     prompter.clear();
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        ran = true;
-        QApplication::setActiveWindow(dialog);
-        GetParam().edit(*dialog);
+    inDialog(opener, [&](QDialog& dialog) {
+        QApplication::setActiveWindow(&dialog);
+        GetParam().edit(dialog);
         disk->fill();
         prompter.answer(ui::Answer::Yes);
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
         EXPECT_EQ(prompter.messages().size(), 1);
-        EXPECT_FALSE(dialog->isVisible());
-        CloseIfStillUp(*dialog);
+        EXPECT_FALSE(dialog.isVisible());
     });
-    QTest::mouseClick(opener, Qt::LeftButton);
-    ASSERT_TRUE(ran);
     disk->empty();
     prompter.clear();
     // Opened again, it shows what the file holds, and closing it stores nothing of the edit.
-    ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        ran = true;
-        EXPECT_FALSE(GetParam().shows(*dialog));
-        QTest::mouseClick(dialog->findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
-        CloseIfStillUp(*dialog);
+    inDialog(opener, [&](QDialog& dialog) {
+        EXPECT_FALSE(GetParam().shows(dialog));
+        QTest::mouseClick(dialog.findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
     });
-    QTest::mouseClick(opener, Qt::LeftButton);
-    ASSERT_TRUE(ran);
     prompter.clear();
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
