@@ -389,6 +389,9 @@ QString CopyBeside(const QString& from, const QString& to, QString* why)
 // Whether the file starts as every database does; nothing when it cannot be read.
 std::optional<bool> StartsAsADatabase(const QString& path)
 {
+    // A named pipe opened to be read waits for a writer: only a plain file is read.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
