@@ -65,9 +65,13 @@ bool IsFailedSaveTheUserCanMend()
 
 QStringList UnsavedChangesLines(KeptIn where, const QString& again)
 {
+    // A full disk is told in words: the statement the disk refused first (most often the save's
+    // own mark) and the engine's text say nothing to the user. The error log keeps them.
     QStringList lines{where == KeptIn::Worksheet ? QStringLiteral("The changes on this worksheet could not be saved:")
                                                  : QStringLiteral("The changes in this window could not be saved:"),
-                      ui::CurrentExceptionText()};
+                      CurrentErrorKind() == dao::Error::Kind::DiskFull
+                          ? QStringLiteral("The disk that holds the data file is full.")
+                          : ui::CurrentExceptionText()};
     if (const QString whatToDo = WhatToDoAboutUnsavedChanges(where, again); !whatToDo.isEmpty())
         lines << QString() << whatToDo;
     return lines;

@@ -244,6 +244,9 @@ bool ReportDocument::EndDoc()
             if (file->write(bytes) == bytes.size() && file->commit())
                 return true;
         }
+        // A write the disk refused leaves what it began there until the file goes: gone before
+        // the user reads why, as it holds room they are asked to free.
+        file->discard();
         TellNotWritten(mFileName, file->Failure());
         return false;
     }

@@ -111,7 +111,9 @@ protected:
     std::optional<testsupport::FullDisk> disk;
 };
 
-const char* const kDiskFull = "database or disk is full";
+// A save the full disk refused is told in words on a line of its own, without the statement the
+// disk refused or the engine's text.
+const char* const kDiskFull = "\r\nThe disk that holds the data file is full.\r\n";
 
 TEST_F(FullDiskTest, AFileOnAFullDiskNamedOnTheCommandLineIsClosedWithAMessage)
 {

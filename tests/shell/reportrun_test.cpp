@@ -147,6 +147,18 @@ QByteArray Read(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Fills the disk of the folder with a file "filler", until it holds nothing more.
+bool Fill(const QString& folder)
+{
+    QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    return true;
+}
+
 // Which file stands at a name: a file replaced by another of the same bytes is told apart.
 ino_t Inode(const QString& file)
 {
@@ -212,14 +224,7 @@ TEST_F(ReportRunTest, EachPrintWritesTheFileNamedForIt)
     ASSERT_TRUE(diskDir.isValid());
     TOLMAR_RERUN_ON_SMALL_DISK(diskDir.path(), 256 * 1024);
     const QString disk = testsupport::SmallDiskFolder();
-    {
-        // The disk holds nothing more.
-        QFile filler(QDir(disk).filePath(QStringLiteral("filler")));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-    }
+    ASSERT_TRUE(Fill(disk));
     const QString folder = dir.filePath(QStringLiteral("printed"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString gone = dir.filePath(QStringLiteral("gone"));
@@ -285,6 +290,42 @@ TEST_F(ReportRunTest, EachPrintWritesTheFileNamedForIt)
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), names) << "only the files named were written";
         EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("filler")});
         EXPECT_FALSE(QFileInfo::exists(gone));
+    }
+}
+
+// A report the full disk cannot take leaves nothing of it on that disk, even while the user reads
+// why: what it began there holds room the user is asked to free, and a program ended meanwhile
+// would leave it there for good. The whole report, so that the disk refuses it part way.
+TEST_F(ReportRunTest, AReportTheFullDiskRefusesLeavesNothingThereWhileItIsTold)
+{
+    QTemporaryDir diskDir;
+    ASSERT_TRUE(diskDir.isValid());
+    TOLMAR_RERUN_ON_SMALL_DISK(diskDir.path(), 256 * 1024);
+    const QString disk = testsupport::SmallDiskFolder();
+    ASSERT_TRUE(Fill(disk));
+    auto* form = ShowReportWorksheet();
+    ASSERT_NE(form, nullptr);
+    for (int i = 1; i <= reports::kSectionCount; ++i)
+        form->chkSection(i)->setChecked(true);
+    Button(form, QStringLiteral("Pre&view"))->click();
+    reports::PreviewWindow().hide();
+
+    using C = Command;
+    for (const Command command : {C::SaveToFile, C::PreviewSaveToFile, C::Print, C::SetupThenPrint, C::PrintReport, C::PrintPage}) {
+        SCOPED_TRACE(NameOf(command));
+        const bool rtf = command == C::SaveToFile || command == C::PreviewSaveToFile;
+        const QString file = QDir(disk).filePath(rtf ? QStringLiteral("Fire1.rtf") : QStringLiteral("Fire1.pdf"));
+        QStringList whileTold;
+        prompter.clear();
+        prompter.whileAsked([&] { whileTold = QDir(disk).entryList(QDir::Files | QDir::Hidden); });
+        Send(form, command, file);
+        prompter.whileAsked({});
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text, QStringLiteral("The report could not be written to\r\n") + file +
+                                                   QStringLiteral("\r\nThe disk is full. Free some space on that disk, and "
+                                                                  "write the report again."));
+        EXPECT_EQ(whileTold, QStringList{QStringLiteral("filler")});
+        EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("filler")});
     }
 }
 
