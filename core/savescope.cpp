@@ -48,7 +48,11 @@ QString WhatToDoAboutUnsavedChanges(KeptIn where, const QString& again)
         return QStringLiteral("The file refuses them as they are: change them %1 and %2.")
             .arg(onWorksheet ? QStringLiteral("on the worksheet") : QStringLiteral("in this window"), again);
     case dao::Error::Kind::ChangedElsewhere:
-        return {};   // the error says it: another file, with File, Save As, and no trying again
+        // The error says it: another file, with File, Save As, and no trying again. A window over
+        // the worksheet stands between the user and that menu, and keeps nothing the file takes.
+        return onWorksheet ? QString()
+                           : QStringLiteral("File, Save As is reached once this window is closed; its changes cannot "
+                                            "be kept.");
     default:
         return onWorksheet ? QStringLiteral("Keep them in another file with File, Save As, and %1.").arg(again)
                            : QStringLiteral("They are kept in this window: %1 to save them.").arg(again);

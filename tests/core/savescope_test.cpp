@@ -68,6 +68,34 @@ protected:
     }
 };
 
+// What the user is told of changes a save could not store, by why it failed and where they are
+// kept: a window over the worksheet has no File menu to reach Save As by.
+TEST(UnsavedChanges, TheAdviceFitsWhyTheSaveFailedAndWhereTheChangesAre)
+{
+    const struct {
+        dao::Error::Kind kind;
+        KeptIn where;
+        const char* advice;   // the last line; "" where the error's own words say what to do
+    } cases[] = {
+        {dao::Error::Kind::DiskFull, KeptIn::Worksheet,
+         "Free some space on the disk and close again, or keep them in another file with File, Save As."},
+        {dao::Error::Kind::DiskFull, KeptIn::Window, "They are kept in this window. Free some space on the disk and close again."},
+        {dao::Error::Kind::ChangedElsewhere, KeptIn::Worksheet, ""},
+        {dao::Error::Kind::ChangedElsewhere, KeptIn::Window,
+         "File, Save As is reached once this window is closed; its changes cannot be kept."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.advice);
+        try {
+            throw dao::Error(c.kind, QStringLiteral("what the engine said"));
+        } catch (const dao::Error&) {
+            const QStringList lines = UnsavedChangesLines(c.where, QStringLiteral("close again"));
+            ASSERT_GE(lines.size(), 2);
+            EXPECT_EQ(lines.size() > 2 ? lines.last().toStdString() : std::string(), c.advice);
+        }
+    }
+}
+
 TEST_F(KilledSave, EveryFileIsWhollyOldOrWhollyNew)
 {
     std::mt19937 random(12);
