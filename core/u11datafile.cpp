@@ -431,28 +431,6 @@ bool InUseElsewhere(const QString& path)
     return false;
 }
 
-// What a file put at name would open with besides itself: a journal beside that name, left by a
-// save cut short of the file that stands or stood there, and that no open has settled (another
-// file's, damaged, unreadable), which the engine would take into the new file at its first read;
-// or what is no file at the journal's name. Told, with unable as its first line and instead as what
-// to do, and true: nothing may be written at that name.
-bool JournalInTheWay(const QString& name, const QString& unable, const QString& instead)
-{
-    if (!dao::JournalLeftBeside(name))
-        return false;
-    const QString journal = JournalShown(name);
-    const QString found = dao::NotAFile(dao::JournalOf(name));
-    Say({unable,
-         found.isEmpty()
-             ? QStringLiteral("Beside %1 lies the file \"%2\", left by a save that was cut short: a file written at that "
-                              "name would be mixed with what that save left.")
-                   .arg(name, journal)
-             : QStringLiteral("Beside %1, at the name \"%2\" that the journal of its saves takes, stands %3.")
-                   .arg(name, journal, found),
-         QStringLiteral("Nothing has been written. %1").arg(instead)});
-    return true;
-}
-
 QString Absolute(const QString& path)
 {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -564,6 +542,23 @@ QString JournalUnreadable(const QString& path)
 {
     return PermittedToRead(dao::JournalOf(path)) ? QStringLiteral("cannot be read")
                                                  : QStringLiteral("cannot be read: you do not have permission to read it");
+}
+
+bool JournalInTheWay(const QString& name, const QString& unable, const QString& instead)
+{
+    if (!dao::JournalLeftBeside(name))
+        return false;
+    const QString journal = JournalShown(name);
+    const QString found = dao::NotAFile(dao::JournalOf(name));
+    Say({unable,
+         found.isEmpty()
+             ? QStringLiteral("Beside %1 lies the file \"%2\", left by a save that was cut short: a file written at that "
+                              "name would be mixed with what that save left.")
+                   .arg(name, journal)
+             : QStringLiteral("Beside %1, at the name \"%2\" that the journal of its saves takes, stands %3.")
+                   .arg(name, journal, found),
+         QStringLiteral("Nothing has been written. %1").arg(instead)});
+    return true;
 }
 
 void SayDiskFull(const QString& path)
