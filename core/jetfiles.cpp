@@ -290,12 +290,14 @@ QStringList CopiesIn(const QString& folder, const QString& base)
     return ordered;
 }
 
-// The first copy's name in the folder that no file has.
+// The first copy's name in the folder that no file has, nor a journal to roll back.
 QString FreeCopyPath(const QString& folder, const QString& base)
 {
+    // A journal left at a name, of a copy deleted after a save of it was cut short, would be
+    // taken into a new copy there: the name is not free.
     for (int number = 1;; ++number) {
         const QString path = JoinPath(folder, CopyName(base, number));
-        if (!QFileInfo::exists(path))
+        if (!QFileInfo::exists(path) && !dao::JournalLeftBeside(path))
             return path;
     }
 }
@@ -666,6 +668,9 @@ QString DatafileToOpen(const QString& path)
                  QStringLiteral("The folder %1 cannot be written.").arg(Native(QFileInfo(target).absolutePath()))});
             return {};
         }
+        if (JournalInTheWay(target, QStringLiteral("Unable to save file."),
+                            QStringLiteral("Save the converted copy under another name.")))
+            return {};
         if (!TakeName(target, lock))
             target.clear();
     }

@@ -547,6 +547,23 @@ QString JournalUnreadable(const QString& path)
                                                  : QStringLiteral("cannot be read: you do not have permission to read it");
 }
 
+bool JournalInTheWay(const QString& name, const QString& unable, const QString& instead)
+{
+    if (!dao::JournalLeftBeside(name))
+        return false;
+    const QString journal = JournalShown(name);
+    const QString found = dao::NotAFile(dao::JournalOf(name));
+    Say({unable,
+         found.isEmpty()
+             ? QStringLiteral("Beside %1 lies the file \"%2\", left by a save that was cut short: a file written at that "
+                              "name would be mixed with what that save left.")
+                   .arg(name, journal)
+             : QStringLiteral("Beside %1, at the name \"%2\" that the journal of its saves takes, stands %3.")
+                   .arg(name, journal, found),
+         QStringLiteral("Nothing has been written. %1").arg(instead)});
+    return true;
+}
+
 void SayDiskFull(const QString& path)
 {
     Say({QStringLiteral("The file %1 cannot be opened: the disk it is on is full.").arg(path),
@@ -800,6 +817,9 @@ OpenResult QueryNewDatafile()
         Say({QStringLiteral("Unable to create new file."), kInUse});
         return OpenResult::Cancelled;
     }
+    if (JournalInTheWay(name, QStringLiteral("Unable to create new file."),
+                        QStringLiteral("Create the new file under another name.")))
+        return OpenResult::Cancelled;
     // The file open stays open until the new file is whole, as for Save As: a new file that cannot
     // be made leaves the analysis on screen, and any earlier file of that name, as they were.
     const OpenResult notMade = gDb ? OpenResult::Cancelled : OpenResult::Failed;
@@ -860,6 +880,8 @@ OpenResult SaveAsDatafile()
         Say({unable, kInUse});
         return OpenResult::Cancelled;
     }
+    if (JournalInTheWay(name, unable, QStringLiteral("Save the analysis under another name.")))
+        return OpenResult::Cancelled;
     // Copied from the file as the program holds it open, whatever another program has done to its
     // name since: the analysis on screen, never what now stands at that name.
     try {

@@ -96,6 +96,12 @@ void SayNotAFile(const QString& path, const QString& found);
 // where it lies in the folder of path as given, its full path where path is a link to a file
 // elsewhere.
 QString JournalShown(const QString& path);
+// Whether a file put at name would open with more than itself, which the user is then told (unable:
+// the command's first line, instead: what to do), so that nothing is written there: a journal
+// beside that name, left by a save of the file that stands or stood there cut short, that no open
+// has settled (another file's, damaged, beside no file), which the engine would take into the
+// new file at its first read; or what is no file at the journal's name.
+bool JournalInTheWay(const QString& name, const QString& unable, const QString& instead);
 // Why the journal of the data file at path, a plain file, cannot be read, for the user: "cannot
 // be read", with the cause where it is a permission.
 QString JournalUnreadable(const QString& path);

@@ -1004,6 +1004,90 @@ TEST_F(FileCommandTest, AFileInUseElsewhereIsNeverReplaced)
               "Unable to save file.\r\nThe file is in use by another program or by another copy of Tolmar Advanced.");
 }
 
+// The journal of a save cut short that no open can settle, left at a name the user chooses for New
+// or Save As (beside a file it does not fit, beside no file, or a folder where it would go): the
+// engine would take it into whatever is written there, so nothing is, and the user is told why.
+TEST_F(FileCommandTest, AJournalLeftAtANameKeepsNewAndSaveAsFromIt)
+{
+    // A journal of a cut save of a file whose history is its own, and a file two saves on from the
+    // template that it does not fit.
+    const QString cut = dataFile("Cut.tlm");
+    const QString other = dataFile("Other.tlm");
+    for (int n = 0; n < 2; ++n)
+        Sql(other, "INSERT INTO Items (ItemKey, ItemName, ParentKey, ChildIndex) SELECT max(ItemKey) + 1, 'Extra', 0, 1 "
+                   "FROM Items;");
+    QByteArray journal;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(cut.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = 4; BEGIN; CREATE TABLE Filler (x); WITH RECURSIVE n(i) AS "
+                                   "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) INSERT INTO Filler SELECT "
+                                   "randomblob(3000) FROM n;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        journal = Bytes(cut + "-journal");
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    ASSERT_FALSE(journal.isEmpty());
+    const auto put = [](const QString& path, const QByteArray& bytes) {
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    };
+    const QString current = dataFile("Current.tlm");
+    const QString target = file("Target.tlm");
+    const QString lies = QString("Beside %1 lies the file \"Target.tlm-journal\", left by a save that was cut short: a "
+                                 "file written at that name would be mixed with what that save left.")
+                             .arg(target);
+    const struct {
+        const char* name;
+        std::function<bool()> leave;   // at target
+        QString told;
+    } cases[] = {
+        {"beside a file it does not fit", [&] { return QFile::copy(other, target) && put(target + "-journal", journal); }, lies},
+        {"beside no file", [&] { return put(target + "-journal", journal); }, lies},
+        {"a folder at the journal's name",
+         [&] { return QFile::copy(other, target) && QDir().mkdir(target + "-journal"); },
+         QString("Beside %1, at the name \"Target.tlm-journal\" that the journal of its saves takes, stands a folder.")
+             .arg(target)},
+    };
+    const struct {
+        const char* name;
+        std::function<core::OpenResult()> run;
+        QString unable;
+        QString instead;
+    } commands[] = {
+        {"File, New", core::QueryNewDatafile, "Unable to create new file.", "Create the new file under another name."},
+        {"File, Save As", core::SaveAsDatafile, "Unable to save file.", "Save the analysis under another name."},
+    };
+    for (const auto& c : cases) {
+        for (const auto& command : commands) {
+            SCOPED_TRACE(std::string(c.name) + ", " + command.name);
+            QFile::remove(target);
+            QFile::remove(target + "-journal");
+            QDir().rmdir(target + "-journal");
+            ASSERT_TRUE(c.leave());
+            const QByteArray atTarget = Bytes(target);
+            const QByteArray atJournal = Bytes(target + "-journal");
+            ASSERT_TRUE(core::OpenDatafile(current));
+            for (int twice = 0; twice < 2; ++twice) {
+                prompter.clear();
+                prompter.file(target);
+                prompter.answer(ui::Answer::Yes);   // to replace the file that stands there
+                EXPECT_EQ(command.run(), core::OpenResult::Cancelled);
+                ASSERT_NE(core::gDatabase(), nullptr);
+                EXPECT_EQ(core::gDatabase()->Path(), current);
+                EXPECT_EQ(Bytes(target), atTarget);
+                EXPECT_EQ(Bytes(target + "-journal"), atJournal);
+                ASSERT_FALSE(prompter.messages().isEmpty());
+                EXPECT_EQ(prompter.messages().last().text,
+                          QStringList({command.unable, c.told, "Nothing has been written. " + command.instead}).join("\r\n"));
+            }
+            core::CloseDatafile();
+        }
+    }
+}
+
 TEST_F(FileCommandTest, OpenCommand)
 {
     const QString a = dataFile("A.tlm");

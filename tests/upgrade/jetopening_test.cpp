@@ -575,6 +575,69 @@ TEST_F(JetDataFiles, ACopyWithASaveCutShortOpensWithTheUsersWork)
     EXPECT_EQ(FileBytes(journal), cuts[1].journal);
 }
 
+// A copy deleted after a save of it was cut short leaves its journal, which the engine would take
+// into a new copy at that name: the Jet file is converted under the next name, the journal left as
+// it was; a name the user chooses with such a journal beside it takes no copy, and the user is told.
+TEST_F(JetDataFiles, AJournalLeftAtACopysNameTakesNoNewCopy)
+{
+    const QString jet = jetFile(QStringLiteral("share"));
+    const QString first = QDir::toNativeSeparators(dir.filePath(QStringLiteral("share/Smith Fire (converted).tlm")));
+    const QString second = QDir::toNativeSeparators(dir.filePath(QStringLiteral("share/Smith Fire (converted 2).tlm")));
+    agreeToUpgrade();
+    ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+    core::CloseDatafile();
+    ASSERT_TRUE(testsupport::LeaveCutShort(first, "INSERT INTO Items (ItemKey, ItemName, ParentKey, ChildIndex) "
+                                                  "VALUES (9001, 'cut short', 0, 1)"));
+    ASSERT_TRUE(QFile::remove(first));
+    const QByteArray journal = FileBytes(first + QStringLiteral("-journal"));
+    ASSERT_FALSE(journal.isEmpty());
+
+    for (int twice = 0; twice < 2; ++twice) {
+        prompter.clear();
+        if (twice == 0)
+            agreeToUpgrade();
+        ASSERT_EQ(openByDialog(jet), core::OpenResult::Open);
+        EXPECT_EQ(core::gDatabase()->Path(), second);
+        EXPECT_EQ(prompter.messages().last().text,
+                  twice == 0 ? kTold.arg(second)
+                             : QStringLiteral("Smith Fire.tlm was converted before.\r\nIts analysis opens from the "
+                                              "converted file:\r\n%1\r\nSmith Fire.tlm itself is left as it was.")
+                                   .arg(second));
+        core::CloseDatafile();
+        EXPECT_EQ(FileBytes(first + QStringLiteral("-journal")), journal);
+        EXPECT_FALSE(QFileInfo::exists(first));
+    }
+
+    // Asked where the copy goes, as where the Jet file's folder cannot be written.
+    ASSERT_TRUE(QFile::remove(second));
+    const QString chosen = QDir::toNativeSeparators(dir.filePath(QStringLiteral("TolmarData/Kept.tlm")));
+    jettest::Write(chosen + QStringLiteral("-journal"), journal);
+    std::optional<testsupport::Immutable> immutable;
+    if (geteuid() == 0) {
+        immutable.emplace(dir.filePath(QStringLiteral("share")));
+        if (!immutable->set())
+            GTEST_SKIP() << "the superuser may write any folder here";
+    } else {
+        QFile::setPermissions(dir.filePath(QStringLiteral("share")), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    for (int twice = 0; twice < 2; ++twice) {
+        prompter.clear();
+        prompter.file(jet);
+        prompter.file(chosen);
+        EXPECT_EQ(core::QueryOpenDatafile(), core::OpenResult::Failed);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text,
+                  QStringLiteral("Unable to save file.\r\nBeside %1 lies the file \"Kept.tlm-journal\", left by a save "
+                                 "that was cut short: a file written at that name would be mixed with what that save "
+                                 "left.\r\nNothing has been written. Save the converted copy under another name.")
+                      .arg(chosen));
+        EXPECT_EQ(files(QStringLiteral("TolmarData")), QStringList{"Kept.tlm-journal"});
+        EXPECT_EQ(FileBytes(chosen + QStringLiteral("-journal")), journal);
+    }
+    immutable.reset();
+    QFile::setPermissions(dir.filePath(QStringLiteral("share")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // What stands at the name of the copy's journal and cannot be read as one keeps the engine from the
 // copy: the user is told what it is, and no new copy passes the user's work in that one by.
 TEST_F(JetDataFiles, WhatStandsAtTheCopysJournalNameIsToldForWhatItIs)
