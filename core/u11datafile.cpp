@@ -412,11 +412,7 @@ bool PutInPlace(const QString& part, const QString& to)
         QFile::remove(part);
         return false;
     }
-    const int folder = ::open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    dao::SyncFolder(QFileInfo(to).absolutePath());
     return true;
 }
 
@@ -439,13 +435,6 @@ QString Absolute(const QString& path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-// The file the engine opens for path: a link followed to the file it names.
-QString EngineFile(const QString& path)
-{
-    const QString resolved = dao::EnginePath(path);
-    return resolved.isEmpty() ? path : resolved;
-}
-
 // While a data file is open, the engine keeps the journal of its saves beside it, named as the
 // file with "-journal" added, which its folder must take. A name too long for that, as the user is
 // told of it (shown: the name the user knows the file at path by), and the longest it may be in
@@ -458,7 +447,7 @@ struct TooLongName {
 TooLongName NameTooLong(const QString& path, const QString& shown)
 {
     // The journal goes beside the file a link names, in that file's folder.
-    const QFileInfo file(EngineFile(path));
+    const QFileInfo file(dao::EngineFile(path));
     const long most = ::pathconf(QFile::encodeName(file.absolutePath()).constData(), _PC_NAME_MAX);
     const qint64 longest = (most > 0 ? most : 255) - qint64(std::strlen("-journal"));
     const qint64 over = QFile::encodeName(file.fileName()).size() - longest;
@@ -618,7 +607,7 @@ bool Open(const QString& path, bool wholeCheckLater, const OpenedFor& shownAs)
 
     // Checked first so that nothing is created, locked or written for these: on the file the
     // engine opens, a link followed, while the user is told of the name they chose.
-    const QString file = EngineFile(path);
+    const QString file = dao::EngineFile(path);
     const QFileInfo info(file);
     if (path.isEmpty() || !info.exists()) {
         Say({QStringLiteral("The file %1 cannot be found.").arg(shownAs.path), QStringLiteral("It cannot be opened.")});
@@ -835,7 +824,7 @@ OpenResult QueryNewDatafile()
         return notMade;
     }
     // Onto a link, the file it names is made, as the engine opens it.
-    const QString target = EngineFile(name);
+    const QString target = dao::EngineFile(name);
     QString why;
     const QString part = SameFile(templatePath, target) ? QString() : CopyBeside(templatePath, target, &why);
     if (part.isEmpty()) {

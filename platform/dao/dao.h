@@ -369,6 +369,11 @@ void RemoveIdleJournal(const QString& path);
 // keeps the file's journal beside that name, not beside a link to it. "" where it cannot be
 // resolved (links in a loop).
 QString EnginePath(const QString& path);
+// The file at path as the engine names it (EnginePath), or path as given where it cannot be
+// resolved, for the open to refuse as it finds it.
+QString EngineFile(const QString& path);
+// Makes the folder's entries (a file renamed into it) last through a power cut.
+void SyncFolder(const QString& folder);
 // What stands at path, links followed, where it is no plain file: "a folder", "a named pipe",
 // "a socket" or "a device"; "" for a plain file, and where nothing does. A named pipe opened to
 // be read waits for a writer, and a device may never end: nothing is read by name before it is

@@ -587,8 +587,7 @@ void SettleJournal(sqlite3* db, const QString& path, bool readOnly, const std::f
 
 QString JournalOf(const QString& path)
 {
-    const QString resolved = EnginePath(path);
-    return (resolved.isEmpty() ? path : resolved) + QStringLiteral("-journal");
+    return EngineFile(path) + QStringLiteral("-journal");
 }
 
 bool JournalLeftBeside(const QString& path)

@@ -51,6 +51,21 @@ QString EnginePath(const QString& path)
     return QString::fromUtf8(resolved.constData());
 }
 
+QString EngineFile(const QString& path)
+{
+    const QString resolved = EnginePath(path);
+    return resolved.isEmpty() ? path : resolved;
+}
+
+void SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 QString NotAFile(const QString& path)
 {
     struct stat st {};
@@ -104,16 +119,6 @@ FileId IdAt(const QString& path)
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     return {true, quint64(st.st_dev), quint64(st.st_ino)};
-}
-
-// Makes the folder's entries last through a power cut, as the engine does for its journal.
-void SyncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace
@@ -237,8 +242,7 @@ void Database::CopyTo(const QString& target)
     sqlite3* db = d->db;
     // A link is followed to the file it names, which the copy takes the place of, as an open
     // through the link would write that file.
-    const QString resolved = EnginePath(target);
-    const QString placed = resolved.isEmpty() ? target : resolved;
+    const QString placed = EngineFile(target);
     const QFileInfo info(placed);
     // Beside the target, so that putting it in place is a rename on the same disk; named short,
     // so that its own name and its journal's fit the folder wherever the target's name does.

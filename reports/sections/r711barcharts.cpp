@@ -349,8 +349,8 @@ void DrawObjectivesChart(int first, int last, int dy)
     for (int k = 1; k <= categories.size(); ++k)
         DrawLegendItem(k, SeriesPattern(k), legend.tops.at(k - 1), names.at(k - 1));
     ForEachOfGroup(first, last, [&](model::c51Alternative& alternative, int slot) {
-        // The stack as the scores add up, each segment on the one before; the part of a segment
-        // beyond the axis, above its top or below the zero line, is cut off.
+        // Each category's score is drawn on top of the one before it; whatever of a bar reaches
+        // past the axis, above its top or below its zero line, is cut off.
         qint64 reach = 0;
         for (int k = 1; k <= categories.size(); ++k) {
             const int from = int(std::clamp<qint64>(reach, 0, kObjectivesAxis));
