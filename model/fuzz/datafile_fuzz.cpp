@@ -9,6 +9,9 @@
 #include "upgrade/upgrader.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,19 +23,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+
+// One open of the input, by the name given: refused with a word and left as it was, or open and
+// computing the comparison or failing with an error of the data engine.
+void OpenAs(const QString& name, const QString& path, const uint8_t* data, size_t size)
 {
-    const QString path = fuzzsupport::WriteInput(QStringLiteral("input.tlm"), data, size);
     fuzzsupport::AgreeingPrompter prompter;
     testsupport::ClearModelCaches();
-    if (!core::OpenDatafile(path)) {
+    if (!core::OpenDatafile(name)) {
         if (prompter.asked() == 0)
             std::abort();   // refused without a word
         if (core::gDatabase())
             std::abort();   // refused but left open
         if (!fuzzsupport::InputIs(path, data, size))
             std::abort();   // refused, but changed on the way
-        return 0;
+        return;
     }
     try {
         (void)testsupport::ComputeMatrix();
@@ -40,5 +46,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     testsupport::ClearModelCaches();
     core::CloseDatafile();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString path = fuzzsupport::WriteInput(QStringLiteral("input.tlm"), data, size);
+    // Through a link from another folder too: the open goes by the file the link names, its
+    // journal and all, as the engine does.
+    const QString link = fuzzsupport::FuzzPath(QStringLiteral("linked/input.tlm"));
+    QDir().mkpath(QFileInfo(link).absolutePath());
+    QFile::remove(link);
+    if (!QFile::link(path, link))
+        std::abort();
+    OpenAs(path, path, data, size);
+    // A file the first open took holds its name now; a refused one is as it was, and refused
+    // through the link too, as it was.
+    if (fuzzsupport::InputIs(path, data, size))
+        OpenAs(link, path, data, size);
     return 0;
 }
