@@ -114,8 +114,9 @@ bool OneSaveOn(const QByteArray& header, const QByteArray& before)
 //    with another user version is the header of another copy, of this analysis or another, one
 //    save on from the same count of changes. A save by another writer that begins with page 1
 //    and sets the user version is not told from it.
-// Where the journal's own nonce cannot be trusted (the journal is damaged), one save on is enough.
-bool HeaderOfTheSave(const QByteArray& fileHeader, const QByteArray& before, std::optional<quint32> mark)
+// Where the journal's own nonce cannot be trusted (the journal is damaged), or its save did not
+// begin with page 1, one save on is enough (mark: null).
+bool HeaderOfTheSave(const QByteArray& fileHeader, const QByteArray& before, const quint32* mark)
 {
     if (fileHeader.size() < kFileHeader || before.size() < kFileHeader)
         return false;
@@ -216,7 +217,7 @@ CutSave::Verdict NotWholeVerdict(const QByteArray& journal, const QByteArray& fi
     const QByteArray head = fileHeadPage.left(kFileHeader);
     const QByteArray before = head.size() < kFileHeader ? QByteArray() : FirstPageCopy(journal, HeaderPageSize(head));
     const quint32 pagesBefore = journal.size() < kJournalHeader ? 0 : BigEndian32(journal, 16);
-    return AsTheEngineWritesIt(before, pagesBefore) && !HeaderOfTheSave(head, before, std::nullopt) ? CutSave::Verdict::Foreign
+    return AsTheEngineWritesIt(before, pagesBefore) && !HeaderOfTheSave(head, before, nullptr) ? CutSave::Verdict::Foreign
                                                                                                     : CutSave::Verdict::Damaged;
 }
 
@@ -245,7 +246,7 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
     const qint64 record = qint64(save.pageSize) + 8;
     const quint32 lockPage = 0x40000000u / save.pageSize + 1;
     std::set<quint32> played;
-    std::optional<quint32> firstPage;   // as the save journaled it first
+    quint32 firstPage = 0;   // as the save journaled it first; 0 before any
     qint64 at = 0;
     quint32 nonce = save.nonce;
     bool counted = true;
@@ -273,7 +274,7 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
             }
             const quint32 page = BigEndian32(journal, at);
             const char* bytes = journal.constData() + at + 4;
-            if (!firstPage)
+            if (firstPage == 0)
                 firstPage = page;
             const bool ofTheFile = page != 0 && page != lockPage;
             const auto sumRight = [&] { return PageSum(nonce, bytes, save.pageSize) == BigEndian32(journal, at + 4 + save.pageSize); };
@@ -305,9 +306,9 @@ CutSave ReadCutSave(const QByteArray& journal, const QByteArray& fileHeadPage, q
     const auto first = std::find_if(save.pages.rbegin(), save.pages.rend(), [](const auto& p) { return p.first == 1; });
     if (first != save.pages.rend() && !AsTheEngineWritesIt(first->second, save.pagesBefore))
         return notWhole(QStringLiteral("its copy of the file's first page is damaged"));
-    const std::optional<quint32> mark = firstPage == 1u ? std::optional(save.nonce) : std::nullopt;
+    const quint32* mark = firstPage == 1u ? &save.nonce : nullptr;
     if (first != save.pages.rend() && !HeaderOfTheSave(fileHeadPage, first->second, mark)) {
-        const bool untold = HeaderOfTheSave(fileHeadPage, first->second, std::nullopt);
+        const bool untold = HeaderOfTheSave(fileHeadPage, first->second, nullptr);
         save.verdict = untold ? CutSave::Verdict::Untold : CutSave::Verdict::Foreign;
         save.why = untold ? QStringLiteral("it was left by a save of another copy of this file, or by another program's "
                                            "save of this one that set its user version")
